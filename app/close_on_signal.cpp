@@ -1,0 +1,41 @@
+#include "app/close_on_signal.h"
+
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QWidget>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace lv::app {
+namespace {
+
+int g_pipe[2] = {-1, -1};
+
+extern "C" void onSignal(int) {
+  const char byte = 1;
+  // Only async-signal-safe work here: wake the event loop.
+  [[maybe_unused]] ssize_t n = ::write(g_pipe[0], &byte, 1);
+}
+
+}  // namespace
+
+void closeOnTerminationSignals(QWidget* window) {
+  if (g_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) return;
+  auto* notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, window);
+  QPointer<QWidget> target(window);
+  QObject::connect(notifier, &QSocketNotifier::activated, window, [target] {
+    char buf[16];
+    [[maybe_unused]] ssize_t n = ::read(g_pipe[1], buf, sizeof buf);
+    if (target) target->close();
+  });
+  struct sigaction sa = {};
+  sa.sa_handler = onSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+}
+
+}  // namespace lv::app

@@ -1,0 +1,16 @@
+// Lumivault: runs in the current folder, which holds its catalog.
+#include "app/close_on_signal.h"
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Lumivault");
+  QApplication::setApplicationVersion("7.9");
+  lv::app::TLumivault1 window({QDir::currentPath(), QApplication::arguments()});
+  lv::app::closeOnTerminationSignals(&window);
+  window.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,449 @@
+#include "app/main_window.h"
+
+#include "app/options_store.h"
+#include "app/working_folders.h"
+#include "catalog/catalog_schema.h"
+#include "mail/account_schema.h"
+#include "platform/ui/picture_view.h"
+#include "platform/ui/ports.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace lv::app {
+
+namespace {
+
+// Busy cursor for the length of a scope.
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+const MainTab kTabOrder[] = {MainTab::ThumbNails, MainTab::Edit,       MainTab::Organize,
+                             MainTab::SlideShow,  MainTab::Batch,      MainTab::MultiMedia,
+                             MainTab::CloudEMail};
+
+}  // namespace
+
+TLumivault1::TLumivault1(const StartOptions& start, QWidget* parent)
+    : QMainWindow(parent),
+      ClientDataSet1(std::make_unique<dataset::Table>(catalog::catalogSchema())),
+      ClientDataSet2(std::make_unique<dataset::Table>(catalog::slideShowPictureSchema())),
+      ClientDataSet3(std::make_unique<dataset::Table>(catalog::slideShowSoundSchema())),
+      ClientDataSet5(std::make_unique<dataset::Table>(catalog::slideShowHeaderSchema())),
+      ClientDataSet4(std::make_unique<dataset::Table>(mail::accountSchema())) {
+  buildUi();
+  connect(TabControl1, &QTabWidget::currentChanged, this, &TLumivault1::TabControl1Change);
+  FormCreate(start);
+}
+
+TLumivault1::~TLumivault1() = default;
+
+void TLumivault1::report(const QString& message) {
+  startupProblems_ << message;
+  ui::warn(this, message);
+}
+
+// ---------------------------------------------------------------- start-up
+
+void TLumivault1::FormCreate(const StartOptions& start) {
+  AppState& s = state_;
+  s.FIRST_TIME_FLG = false;
+  s.ROOTPATH = QDir::cleanPath(QDir(start.root).absolutePath());
+
+  s.HELPPATH = s.ROOTPATH;
+  s.STYLE_PATH = s.ROOTPATH + s.FILE_DELIM + "Styles" + s.FILE_DELIM;
+  s.BMP_PATH = s.ROOTPATH + s.FILE_DELIM + "Bmps" + s.FILE_DELIM;
+  ViewBtn->setVisible(true);
+  setWindowTitle(s.HLDCAPTION);
+
+  s.clearUndoSlots();
+  s.SAVETOTRAN_FOLDER = s.ROOTPATH + s.FILE_DELIM + "Pictures" + s.FILE_DELIM;
+  Edit6->setText(s.HPWIDTH);
+  Edit5->setText(s.HPHEIGHT);
+
+  s.PARM_FILE = lastArgument(start.arguments);
+
+  const QStringList failed = ensureWorkingFolders(s.ROOTPATH);
+  for (const QString& f : failed)
+    report(QStringLiteral("The folder %1 could not be created.").arg(s.rootFile(f)));
+
+  s.PICTFOLDER = s.ROOTPATH + s.FILE_DELIM + "Temp" + s.FILE_DELIM;
+  s.COPYMOVETO_FOLDER = s.WKDWNLD_PATH = s.ROOTPATH + s.FILE_DELIM + "Pictures" + s.FILE_DELIM;
+
+  FillPasswordTables();
+
+  OpenCatalogTable(s.folderFile(catalog::kCatalogFolder, s.CURRENT_PHOTOALBUMFILE));
+  OpenSlideShowTables(s.folderFile(catalog::kSlideShowFolder, s.CURRENT_SLIDESHOWFILE),
+                      s.folderFile(catalog::kSlideShowFolder, s.CURRENT_SLIDESHOWAUDFILE),
+                      s.folderFile(catalog::kSlideShowFolder, s.CURRENT_SLIDESHOWHDRFILE));
+  OpenMailAccounts();
+
+  Image1->setImage(Image2->image());
+
+  FillFileTypeTables(s.types);
+  {
+    QSignalBlocker guard(CMBFILTER);  // SKIP_FLG is set as well; nothing reacts meanwhile
+    CMBFILTER->clear();
+    CMBFILTER->addItems(FilterLabels(s.types));
+    CMBFILTER->setCurrentIndex(TOTAL_FILTERS);
+  }
+  SetWindowDefaults();
+
+  OpenOptions();
+
+  s.SELEXT = "jpg";
+  SetAllPictureTypes(s.types);
+
+  s.SETFOLDER = s.FILE_DELIM;
+  if (!s.START_THUMBNAILS.trimmed().isEmpty()) s.SETFOLDER = s.START_THUMBNAILS;
+
+  ShowFolderThumbNails();
+  FillAlbumLists();
+
+  s.SKIP_FLG = false;
+  TrackBar1->setValue(0);
+  s.WKFILTER = kPictureFilter;
+
+  TabControl2->setCurrentIndex(0);
+  if (TabControl1->currentIndex() != 1) TabControl1->setCurrentIndex(1);
+  else TabControl1Change();
+
+  Image1->resize(std::max(Image1->width(), 1), s.IMAGE1_HEIGHT);
+
+  StringGrid4->setColumnWidth(0, 100);
+  StringGrid4->setColumnWidth(1, 200);
+  StringGrid4->setColumnWidth(2, 200);
+
+  LoadOrganizerTrees();
+  ShowAlbumPictures();
+  LoadSlideShowTree();
+  FillSlideShowLists();
+
+  if (CMBTIME2->count() > 2) CMBTIME2->setCurrentIndex(2);
+  s.FIRST_TIME_FLG = false;
+  inStartup_ = false;
+}
+
+void TLumivault1::FillPasswordTables() {
+  // 92 printable characters, and the same characters in a second order.
+  QString chars;
+  for (char c = '!'; chars.size() < 92; ++c) chars += QLatin1Char(c);
+  for (int i = 1; i <= 92; ++i) {
+    state_.ALPHA_ARR[i] = chars.at(i - 1);
+    state_.ALPHCNV_ARR[i] = chars.at((i * 37) % 92);  // 37 is prime to 92: a permutation
+  }
+}
+
+bool TLumivault1::openTable(dataset::Table& table, const QString& path, bool setAsideWhenUnreadable) {
+  QString error;
+  if (table.open(path, &error)) return true;
+  if (setAsideWhenUnreadable && QFileInfo::exists(path)) {
+    // Keep the unreadable file under another name and start an empty table.
+    QString aside = path + ".unreadable";
+    for (int n = 2; QFileInfo::exists(aside); ++n) aside = path + QStringLiteral(".unreadable%1").arg(n);
+    if (QFile::rename(path, aside)) {
+      QString again;
+      if (table.open(path, &again)) {
+        report(QStringLiteral("%1\nThe file was kept as %2 and an empty table was started.")
+                   .arg(error, aside));
+        return true;
+      }
+      error = again;
+    }
+  }
+  report(QStringLiteral("%1\nThe program goes on without it; changes to it are not saved.").arg(error));
+  return false;
+}
+
+void TLumivault1::OpenCatalogTable(const QString& path) { openTable(*ClientDataSet1, path, false); }
+
+void TLumivault1::OpenSlideShowTables(const QString& picturePath, const QString& soundPath,
+                                      const QString& headerPath) {
+  openTable(*ClientDataSet2, picturePath, true);
+  openTable(*ClientDataSet3, soundPath, true);
+  openTable(*ClientDataSet5, headerPath, false);
+}
+
+void TLumivault1::OpenMailAccounts() {
+  openTable(*ClientDataSet4, state_.rootFile(mail::kAccountFile), false);
+}
+
+void TLumivault1::SetWindowDefaults() {
+  state_.STYLE_NAME = "Air.Style";
+  state_.WINLEFT = 50;
+  state_.WINTOP = 50;
+  state_.WINHEIGHT = 628;
+  state_.WINWIDTH = 969;
+  state_.IMAGE1_HEIGHT = 230;
+  state_.LASTPICTURE.clear();
+  state_.QKSTRTNO_FLG = false;
+}
+
+void TLumivault1::OpenOptions() {
+  const OptionsReadResult r = readOptionsAtStart(state_);
+  if (r.outcome == OptionsReadResult::Failed) {
+    report(r.error);
+  } else if (r.outcome == OptionsReadResult::Read) {
+    if (!r.fromAddress.isEmpty()) MailFromEdit->setText(r.fromAddress);
+    if (!r.toAddress.isEmpty()) MailToEdit->setText(r.toAddress);
+  }
+  applyWindowPlace();
+  AppState& s = state_;
+  if (!s.LASTPICTURE.isEmpty() && QFileInfo::exists(s.LASTPICTURE)) {
+    s.CURRENT_PATH = s.HLDPATH = s.LASTPICTURE;
+    if (loadPictureFile(s.LASTPICTURE)) LoadPicture();
+  }
+}
+
+void TLumivault1::applyWindowPlace() {
+  const QRect stored(state_.WINLEFT, state_.WINTOP, state_.WINWIDTH, state_.WINHEIGHT);
+  QList<QRect> screens;
+  for (QScreen* sc : QGuiApplication::screens()) screens << sc->availableGeometry();
+  setGeometry(placeOnScreens(stored, screens));
+}
+
+// Extension points filled by the thumbnail browser, the catalog, slide-show
+// editing, the local-network exchange and the options.
+void TLumivault1::ShowFolderThumbNails() {}
+void TLumivault1::FillAlbumLists() {}
+void TLumivault1::LoadOrganizerTrees() {}
+void TLumivault1::ShowAlbumPictures() {}
+void TLumivault1::LoadSlideShowTree() {}
+void TLumivault1::FillSlideShowLists() {}
+void TLumivault1::FindList() {}
+void TLumivault1::SetOptions() {}
+void TLumivault1::ChkSaveEdits() {}
+void TLumivault1::THelpBtnClick() {}
+void TLumivault1::OptionsBtnClick() {}
+
+bool TLumivault1::loadPictureFile(const QString& path) {
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  QImage img = reader.read();
+  if (img.isNull()) {
+    report(QStringLiteral("The picture %1 could not be loaded: %2").arg(path, reader.errorString()));
+    if (state_.LASTPICTURE == path) state_.LASTPICTURE.clear();
+    return false;
+  }
+  Image1->setImage(img);
+  Image2->setImage(img);
+  return true;
+}
+
+void TLumivault1::LoadPicture() {
+  AppState& s = state_;
+  Label3A->setText(s.CURRENT_PATH);
+  s.LASTPICTURE = s.CURRENT_PHOTOPATH = s.CURRENT_PATH;
+  // Placement: a picture that fits is centred, a larger one scrolls.
+  const QSize pic = Image1->image().size();
+  if (pic.width() <= Image1->width() && pic.height() <= Image1->height()) {
+    ScrollBox1->setAlignment(Qt::AlignCenter);
+  } else {
+    ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->resize(pic);
+  }
+}
+
+void TLumivault1::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (!formShowDone_) {
+    formShowDone_ = true;
+    FormShow();
+  }
+}
+
+void TLumivault1::FormShow() {
+  AppState& s = state_;
+  if (!s.PARM_FILE.isEmpty()) s.LASTPICTURE = s.PARM_FILE;
+  if (!s.LASTPICTURE.isEmpty() && QFileInfo::exists(s.LASTPICTURE)) {
+    s.CURRENT_PATH = s.HLDPATH = s.LASTPICTURE;
+    if (loadPictureFile(s.LASTPICTURE)) LoadPicture();
+  }
+
+  localProfileName_ = profileName(s.LOCAL_USER, ui::random().between(0, 149));
+
+  RDBTCOPY->setChecked(true);
+  RDUSE1->setChecked(true);
+  s.filters.HLDFILTER_INDEX = 9;
+  s.filters.HLDFILTER_INDEX3 = 3;
+
+  FindList();
+  SetOptions();
+
+  OrgNewBtn->setEnabled(TreeView1->topLevelItemCount() == 0);
+  OrgSavBtn->setEnabled(false);
+  OrgAddBtn->setEnabled(false);
+  OrgDelBtn->setEnabled(false);
+
+  applyStyle();
+  SetOpenDialogFilter();
+}
+
+void TLumivault1::applyStyle() {
+  const AppState& s = state_;
+  if (!styleNames().contains(s.STYLE_NAME)) return;
+  QFile f(s.STYLE_PATH + s.STYLE_NAME);
+  if (!f.open(QIODevice::ReadOnly)) return;  // a missing style keeps the built-in look
+  qApp->setStyleSheet(QString::fromUtf8(f.readAll()));
+}
+
+// ---------------------------------------------------------------- closing
+
+void TLumivault1::closeEvent(QCloseEvent* e) {
+  if (!closing_) {
+    closing_ = true;
+    FormClose();
+  }
+  e->accept();
+}
+
+void TLumivault1::FormClose() {
+  AppState& s = state_;
+  if (!s.FIRST_TIME_FLG) ChkSaveEdits();
+
+  const QRect g = isMaximized() || isMinimized() || isFullScreen() ? normalGeometry() : geometry();
+  s.WINLEFT = g.left();
+  s.WINTOP = g.top();
+  s.WINHEIGHT = g.height();
+  s.WINWIDTH = g.width();
+  s.IMAGE1_HEIGHT = roundHalfEven(Image1->height());
+
+  QString error;
+  if (!SaveWindowOptions(s, &error)) ui::warn(this, error);
+
+  ClearTempFolder();
+  for (auto* t : {ClientDataSet1.get(), ClientDataSet2.get(), ClientDataSet3.get(),
+                  ClientDataSet5.get(), ClientDataSet4.get()})
+    t->close();
+}
+
+void TLumivault1::ClearTempFolder() {
+  clearTempFolder(state_.ROOTPATH);
+  state_.clearUndoSlots();
+}
+
+// ---------------------------------------------------------------- tabs
+
+MainTab TLumivault1::activeTab() const {
+  const int i = TabControl1->currentIndex();
+  return i >= 0 && i < int(std::size(kTabOrder)) ? kTabOrder[i] : MainTab::Edit;
+}
+
+void TLumivault1::setActiveTab(MainTab tab) {
+  for (int i = 0; i < int(std::size(kTabOrder)); ++i)
+    if (kTabOrder[i] == tab) TabControl1->setCurrentIndex(i);
+}
+
+void TLumivault1::TabControl1Change() {
+  const AppState& s = state_;
+  TabChangeInput in;
+  in.tab = activeTab();
+  in.thumbListEmpty = ListBox7->count() == 0;
+  in.slideShowTreeHasItems = TreeView2->topLevelItemCount() > 0;
+  in.organizerTreeHasItems = TreeView1->topLevelItemCount() > 0;
+  in.playingMusicList = s.PLAY_MLIST_FLG;
+  in.currentPhotoPath = s.CURRENT_PHOTOPATH;
+  in.currentSlideShow = s.CURRENT_SLIDESHOW;
+  in.currentAlbum = s.CURR_PHOTOALBUM;
+  in.currentThumbs = s.CURRENT_THUMBS;
+  in.currentPath = s.CURRENT_PATH;
+  const TabChrome c = tabChrome(in);
+
+  TOpenBtn->setEnabled(c.openEnabled);
+  SaveBtn->setEnabled(c.saveEnabled);
+  UndoBtn->setEnabled(c.undoEnabled);
+  TPrevBtn->setEnabled(c.previousEnabled);
+  TNextBtn->setEnabled(c.nextEnabled);
+  if (in.tab == MainTab::Organize) OrgAddBtn->setEnabled(c.addMediaEnabled);
+  FavoriteBtn->setText(c.favoriteText);
+  for (QToolButton* b : {TUpldGoogBtn, TUpldFBBtn, TUpldflckrBtn}) setToolButtonShown(b, false);
+  if (in.tab == MainTab::SlideShow) Panel1->setFixedWidth(350);
+  ToolBar1->setVisible(!c.mailToolBar);
+  ToolBar3->setVisible(c.mailToolBar);
+  MediaPlayerControl2->setVisible(c.showPlayerView);
+  Image11->setVisible(c.showAlbumPicture);
+  if (c.status) Label3A->setText(*c.status);
+  if (c.captionSuffix) setWindowTitle(s.HLDCAPTION + " - " + *c.captionSuffix);
+  SetOpenDialogFilter();
+}
+
+void TLumivault1::TabControl2Change() {
+  if (TabControl2->currentIndex() != 0) Image1->setFit(ui::PictureView::Fit::OwnSize);
+}
+
+void TLumivault1::TabControl3Change() {
+  RDALBUMCLD->setEnabled(TabControl3->tabText(TabControl3->currentIndex()) != "DropBox");
+}
+
+void TLumivault1::SetOpenDialogFilter() {
+  const DialogFilter f = OpenDialogFilterFor(activeTab(), state_.CURR_TYPE, state_.filters);
+  if (f.changeFilter) openDialogFilter_ = f.filterText;
+  if (f.changeIndex) openDialogFilterIndex_ = f.index;
+}
+
+void TLumivault1::CMBFILTERChange() {
+  if (state_.SKIP_FLG || CMBFILTER->currentIndex() < 0) return;
+  BusyCursor busy;
+  SetFilterPictureTypes(state_.types, CMBFILTER->currentIndex());
+  ShowFolderThumbNails();
+}
+
+// ---------------------------------------------------------------- menus
+
+QMenu* TLumivault1::contextMenu(ContextMenu which) const {
+  switch (which) {
+    case ContextMenu::Picture: return pictureMenu_;
+    case ContextMenu::Organizer: return organizerMenu_;
+    case ContextMenu::Batch: return batchMenu_;
+    case ContextMenu::None: break;
+  }
+  return nullptr;
+}
+
+void TLumivault1::MnuBtn1Click() {
+  QMenu* m = contextMenu(contextMenuFor(activeTab(), state_.FOCUSEDCONTROL));
+  if (m) m->popup(mapToGlobal(QPoint(100, 100)));
+}
+
+// ---------------------------------------------------------------- layout
+
+void TLumivault1::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  FormResize();
+}
+
+void TLumivault1::FormResize() {
+  thumbColumns_ = thumbnailColumns(width());
+  // Cells wide enough that exactly `thumbColumns_` fit across the list.
+  const int cell = std::max(40, (ListBox7->viewport()->width() - 4) / thumbColumns_);
+  ListBox7->setGridSize(QSize(cell, cell + 20));
+  ListBox7->setIconSize(QSize(cell - 16, cell - 16));
+}
+
+}  // namespace lv::app

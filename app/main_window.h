@@ -1,0 +1,215 @@
+#pragma once
+// The main window of Lumivault: it owns the working state of the run, the
+// catalog tables, the tool bars and the seven tabs.
+
+#include "app/app_state.h"
+#include "app/shell_rules.h"
+#include "platform/dataset/table.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QRadioButton;
+class QScrollArea;
+class QSlider;
+class QSplitter;
+class QTabWidget;
+class QTableWidget;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QPushButton;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace lv::ui {
+class PictureView;
+}
+
+namespace lv::app {
+
+// Shows or hides a button that sits on a tool bar.
+void setToolButtonShown(QToolButton* button, bool shown);
+bool toolButtonShown(const QToolButton* button);
+
+struct StartOptions {
+  QString root;            // the working folder (ROOTPATH)
+  QStringList arguments;   // the program's arguments, program name first
+};
+
+class TLumivault1 : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TLumivault1(const StartOptions& start, QWidget* parent = nullptr);
+  ~TLumivault1() override;
+
+  AppState& state() { return state_; }
+  const AppState& state() const { return state_; }
+
+  MainTab activeTab() const;
+  void setActiveTab(MainTab tab);
+  // Messages that start-up reported (tables that could not be opened, a
+  // picture that could not be loaded, folders that could not be made).
+  const QStringList& startupProblems() const { return startupProblems_; }
+  // The menu MnuBtn1 shows on the active tab (null when the tab has none).
+  QMenu* contextMenu(ContextMenu which) const;
+  int thumbnailColumnCount() const { return thumbColumns_; }
+  // Filter text and 1-based entry the open dialog offers now.
+  const QString& openDialogFilter() const { return openDialogFilter_; }
+  int openDialogFilterIndex() const { return openDialogFilterIndex_; }
+  const QString& localProfileName() const { return localProfileName_; }
+  bool formShowDone() const { return formShowDone_; }
+
+  // Tables open for the whole run.
+  dataset::Table& catalogTable() { return *ClientDataSet1; }
+  dataset::Table& slideShowTable() { return *ClientDataSet2; }
+  dataset::Table& slideShowSoundTable() { return *ClientDataSet3; }
+  dataset::Table& slideShowHeaderTable() { return *ClientDataSet5; }
+  dataset::Table& mailAccountTable() { return *ClientDataSet4; }
+
+  // Routines other parts of the program call.
+  void LoadPicture();
+  void ChkSaveEdits();
+  void SetOpenDialogFilter();
+  // Loads a picture file into Image1 and Image2; reports a failure to the
+  // user (naming the file) and returns false.
+  bool loadPictureFile(const QString& path);
+
+  // Controls (the object name of each is its member name).
+  QToolBar* ToolBar1 = nullptr;
+  QToolBar* ToolBar3 = nullptr;
+  QToolButton *TOpenBtn = nullptr, *TPrevBtn = nullptr, *TNextBtn = nullptr, *THelpBtn = nullptr,
+              *UndoBtn = nullptr, *FavoriteBtn = nullptr, *SaveBtn = nullptr, *PrintBtn = nullptr,
+              *OptionsBtn = nullptr, *DeleteBtn = nullptr, *SendPictBtn = nullptr,
+              *GroupBtn = nullptr, *OrgEMBtn = nullptr, *ShareBtn = nullptr,
+              *CameraBtn = nullptr, *TUpldGoogBtn = nullptr, *TUpldFBBtn = nullptr,
+              *TUpldflckrBtn = nullptr;
+  QToolButton *MSetUpBtn = nullptr, *MRecvBtn = nullptr, *MSendBtn = nullptr, *MReplyBtn = nullptr,
+              *MFrwdBtn = nullptr, *MHelpBtn = nullptr, *MDeleteBtn = nullptr;
+  QPushButton* ViewBtn = nullptr;
+  QComboBox* CMBEMACCNT = nullptr;
+  QTabWidget* TabControl1 = nullptr;
+  QWidget *TabThumbs = nullptr, *TabEdit = nullptr, *TabOrganize = nullptr,
+          *TabSlideShow = nullptr, *TabBatch = nullptr, *TabMedia = nullptr, *TabEMail = nullptr;
+  QToolButton* MnuBtn1 = nullptr;
+  QLabel* Label35 = nullptr;
+  QLabel* Label3A = nullptr;
+  // ThumbNails
+  QComboBox *CMBFILTER = nullptr, *CMBFAVORITES = nullptr, *CMBSLSTHM = nullptr;
+  QListWidget* ListBox7 = nullptr;
+  // Edit
+  QTabWidget* TabControl2 = nullptr;
+  QScrollArea* ScrollBox1 = nullptr;
+  ui::PictureView *Image1 = nullptr, *Image2 = nullptr, *Image3 = nullptr;
+  QListWidget *ListBox1 = nullptr, *ListBox2 = nullptr, *ListBox3 = nullptr, *ListBox8 = nullptr;
+  QWidget* Layout1 = nullptr;
+  QSlider* TrackBar1 = nullptr;
+  // Organize
+  QTreeWidget* TreeView1 = nullptr;
+  QListWidget* ListBox5 = nullptr;
+  QWidget* Panel9 = nullptr;
+  QPushButton *OrgNewBtn = nullptr, *OrgSavBtn = nullptr, *OrgAddBtn = nullptr,
+              *OrgDelBtn = nullptr;
+  // Slide Show
+  QWidget* Panel1 = nullptr;
+  QTreeWidget* TreeView2 = nullptr;
+  QListWidget* ListBox4 = nullptr;
+  // Batch
+  QListWidget* ListBox11 = nullptr;
+  QWidget* Panel4 = nullptr;
+  QRadioButton *RDBTCOPY = nullptr, *RDUSE1 = nullptr;
+  QLineEdit *Edit5 = nullptr, *Edit6 = nullptr;
+  // MultiMedia
+  QWidget* MediaPlayerControl2 = nullptr;
+  ui::PictureView* Image11 = nullptr;
+  QTreeWidget* TreeView3 = nullptr;
+  QComboBox *CMBALBUMS = nullptr, *CMBTIME2 = nullptr;
+  QListWidget* ListBox12 = nullptr;
+  // Cloud / EMail
+  QTableWidget* StringGrid4 = nullptr;
+  QPlainTextEdit* Memo4 = nullptr;
+  QListWidget* ListBox6 = nullptr;
+  QLineEdit *MailFromEdit = nullptr, *MailToEdit = nullptr;
+  QTabWidget* TabControl3 = nullptr;
+  QComboBox* CMBALBUMS2 = nullptr;
+  QRadioButton* RDALBUMCLD = nullptr;
+
+ public slots:
+  void TabControl1Change();
+  void TabControl2Change();
+  void TabControl3Change();
+  void MnuBtn1Click();
+  void THelpBtnClick();
+  void OptionsBtnClick();
+  void CMBFILTERChange();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void buildUi();
+  void buildToolBars();
+  void buildTabs();
+  void buildStatusBar();
+  void buildMenus();
+  QWidget* buildThumbsTab();
+  QWidget* buildEditTab();
+  QWidget* buildOrganizeTab();
+  QWidget* buildSlideShowTab();
+  QWidget* buildBatchTab();
+  QWidget* buildMediaTab();
+  QWidget* buildMailTab();
+
+  void FormCreate(const StartOptions& start);
+  void FormShow();
+  void FormClose();
+  void FormResize();
+
+  // Start-up steps.
+  void FillPasswordTables();
+  void OpenCatalogTable(const QString& path);
+  void OpenSlideShowTables(const QString& picturePath, const QString& soundPath,
+                           const QString& headerPath);
+  void OpenMailAccounts();
+  void SetWindowDefaults();
+  void OpenOptions();
+  void ShowFolderThumbNails();
+  void FillAlbumLists();
+  void LoadOrganizerTrees();
+  void ShowAlbumPictures();
+  void LoadSlideShowTree();
+  void FillSlideShowLists();
+  void FindList();
+  void SetOptions();
+  void ClearTempFolder();
+  void applyWindowPlace();
+  void applyStyle();
+  bool openTable(dataset::Table& table, const QString& path, bool setAsideWhenUnreadable);
+  void report(const QString& message);
+
+  AppState state_;
+  std::unique_ptr<dataset::Table> ClientDataSet1;  // catalog
+  std::unique_ptr<dataset::Table> ClientDataSet2;  // slide-show pictures
+  std::unique_ptr<dataset::Table> ClientDataSet3;  // slide-show sounds
+  std::unique_ptr<dataset::Table> ClientDataSet5;  // slide-show headers
+  std::unique_ptr<dataset::Table> ClientDataSet4;  // mail accounts
+  QMenu *pictureMenu_ = nullptr, *organizerMenu_ = nullptr, *batchMenu_ = nullptr;
+  QStringList startupProblems_;
+  QString localProfileName_;
+  QString openDialogFilter_;
+  int openDialogFilterIndex_ = 1;
+  int thumbColumns_ = 6;
+  bool formShowDone_ = false;
+  bool closing_ = false;
+  bool inStartup_ = true;
+};
+
+}  // namespace lv::app

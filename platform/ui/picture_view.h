@@ -1,0 +1,41 @@
+#pragma once
+// A widget that shows one picture, at its own pixel size (aligned as asked)
+// or stretched over the widget. Holds the full picture.
+
+#include <QImage>
+#include <QWidget>
+
+namespace lv::ui {
+
+class PictureView : public QWidget {
+  Q_OBJECT
+ public:
+  enum class Fit { OwnSize, Stretch };
+
+  explicit PictureView(QWidget* parent = nullptr);
+
+  const QImage& image() const { return image_; }
+  void setImage(const QImage& image);
+  void clear() { setImage(QImage()); }
+  bool isEmpty() const { return image_.isNull(); }
+
+  Fit fit() const { return fit_; }
+  void setFit(Fit fit);
+  Qt::Alignment alignment() const { return alignment_; }
+  void setAlignment(Qt::Alignment a);
+
+  QSize sizeHint() const override;
+
+ signals:
+  void imageChanged();
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  QImage image_;
+  Fit fit_ = Fit::OwnSize;
+  Qt::Alignment alignment_ = Qt::AlignCenter;
+};
+
+}  // namespace lv::ui
