@@ -53,14 +53,10 @@ const QStringList& styleNames() {
 
 namespace {
 
-QString nowText() {
-  return QLocale().toString(ui::clock().now(), QLocale::ShortFormat);
-}
-
 // A stored path is only kept when it fits its field whole: a cut path would
 // name another file.
 QVariant pathValue(const dataset::View& v, const QString& field, const QString& path) {
-  return v.fits(field, path) ? QVariant(path) : QVariant();
+  return v.table() && v.table()->fits(field, path) ? QVariant(path) : QVariant();
 }
 
 }  // namespace
