@@ -183,6 +183,8 @@ void TLumivault1::buildTabs() {
       {TabBatch, MainTab::Batch},       {TabMedia, MainTab::MultiMedia},
       {TabEMail, MainTab::CloudEMail}};
   for (const auto& [page, tab] : pages) TabControl1->addTab(page, tabText(tab));
+  // A narrow window stays possible (its thumbnails drop to two columns).
+  TabControl1->setMinimumSize(160, 160);
   setCentralWidget(TabControl1);
 }
 
@@ -300,11 +302,18 @@ QWidget* TLumivault1::buildBatchTab() {
   ListBox11 = named(new QListWidget(page), "ListBox11");
   Panel4 = named(new QWidget(page), "Panel4");
   auto* pv = new QVBoxLayout(Panel4);
-  RDBTCOPY = named(new QRadioButton("Copy", Panel4), "RDBTCOPY");
-  RDUSE1 = named(new QRadioButton("Use HTML Pages on Local Computer", Panel4), "RDUSE1");
+  // Batch mode and the use of the HTML pages are two separate choices.
+  auto* modes = named(new QGroupBox(Panel4), "GRPMODE");
+  auto* mv = new QVBoxLayout(modes);
+  RDBTCOPY = named(new QRadioButton("Copy", modes), "RDBTCOPY");
+  mv->addWidget(RDBTCOPY);
+  auto* html = named(new QGroupBox(Panel4), "GRPHTMLUSE");
+  auto* hv = new QVBoxLayout(html);
+  RDUSE1 = named(new QRadioButton("Use HTML Pages on Local Computer", html), "RDUSE1");
+  hv->addWidget(RDUSE1);
   Edit6 = named(new QLineEdit(Panel4), "Edit6");
   Edit5 = named(new QLineEdit(Panel4), "Edit5");
-  for (QWidget* w : std::initializer_list<QWidget*>{RDBTCOPY, RDUSE1, Edit6, Edit5}) pv->addWidget(w);
+  for (QWidget* w : std::initializer_list<QWidget*>{modes, html, Edit6, Edit5}) pv->addWidget(w);
   pv->addStretch(1);
   h->addWidget(ListBox11, 1);
   h->addWidget(Panel4, 1);

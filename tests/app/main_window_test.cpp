@@ -1,0 +1,305 @@
+#include "app/main_window.h"
+
+#include "app/close_on_signal.h"
+
+#include "app/options_store.h"
+#include "app/working_folders.h"
+#include "platform/ui/picture_view.h"
+#include "tests/support/scripted_ports.h"
+#include "tests/support/temp_root.h"
+#include "tests/support/wait.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <csignal>
+#include <sys/stat.h>
+
+using namespace lv::app;
+using lv::test::RootTest;
+
+namespace {
+
+const QStringList kTableFiles = {"Favorites/Favorites.cds", "SlideShow/SlideShows.cds",
+                                 "SlideShow/SlideShowsAUD.cds", "SlideShow/SlideShowsHDR.cds",
+                                 "EMailCfg.cds"};
+
+class MainWindowTest : public RootTest {
+ protected:
+  std::unique_ptr<TLumivault1> start(QStringList args = {"lumivault"}) {
+    auto w = std::make_unique<TLumivault1>(StartOptions{root.path(), args});
+    w->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    return w;
+  }
+  void writePicture(const QString& rel, QSize size, QColor c = Qt::red) {
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(c);
+    QDir().mkpath(QFileInfo(root.file(rel)).absolutePath());
+    ASSERT_TRUE(img.save(root.file(rel)));
+  }
+  lv::test::ScriptedDialogs dialogs;
+  lv::test::FixedRandom random{42};
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, FirstRunMakesFoldersAndTablesAndOpensOnTheEditTab) {
+  auto w = start();
+  for (const QString& f : workingFolderNames())
+    EXPECT_TRUE(QFileInfo(root.file(f)).isDir()) << f.toStdString();
+  for (const QString& f : kTableFiles) {
+    const QFileInfo fi(root.file(f));
+    EXPECT_TRUE(fi.isFile()) << f.toStdString();
+    EXPECT_EQ(fi.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0)
+        << f.toStdString();
+  }
+  EXPECT_TRUE(QFileInfo(root.file("Options.cds")).isFile());
+  EXPECT_EQ(w->geometry(), QRect(50, 50, 969, 628));
+  EXPECT_EQ(w->activeTab(), MainTab::Edit);
+  EXPECT_EQ(w->TabControl2->currentIndex(), 0);
+  EXPECT_TRUE(w->Image1->isEmpty());
+  EXPECT_EQ(w->windowTitle(), "Lumi Vault 7.9 for Windows - ");
+  EXPECT_TRUE(w->startupProblems().isEmpty()) << w->startupProblems().join("\n").toStdString();
+  const AppState& s = w->state();
+  EXPECT_FALSE(s.SKIP_FLG);
+  EXPECT_EQ(s.ROOTPATH, root.path());
+  EXPECT_EQ(s.PICTFOLDER, root.path() + "/Temp/");
+  EXPECT_EQ(s.SAVETOTRAN_FOLDER, root.path() + "/Pictures/");
+  EXPECT_EQ(s.STYLE_PATH, root.path() + "/Styles/");
+  EXPECT_EQ(s.SETFOLDER, "/");
+  EXPECT_EQ(s.WKFILTER, kPictureFilter);
+  EXPECT_EQ(s.filters.HLDFILTER_INDEX, 9);
+  EXPECT_EQ(s.filters.HLDFILTER_INDEX4, 12);
+  EXPECT_EQ(w->CMBFILTER->count(), 9);
+  EXPECT_EQ(w->CMBFILTER->currentIndex(), TOTAL_FILTERS);
+  EXPECT_EQ(w->CMBTIME2->currentText(), " 5 Seconds");
+  EXPECT_TRUE(w->RDBTCOPY->isChecked());
+  EXPECT_EQ(w->Edit6->text(), "100");
+  EXPECT_EQ(w->Edit5->text(), "80");
+  EXPECT_TRUE(w->OrgNewBtn->isEnabled());
+  EXPECT_FALSE(w->OrgSavBtn->isEnabled());
+  EXPECT_EQ(w->localProfileName(), "SlidewellApp1:42");
+  EXPECT_EQ(s.ALPHA_ARR[1].size(), 1);
+  EXPECT_NE(s.ALPHA_ARR[1], s.ALPHCNV_ARR[1]);
+}
+
+TEST_F(MainWindowTest, PlaceSizeAndCountersSurviveCloseAndRestart) {
+  {
+    auto w = start();  // first run creates an empty options file
+    w->close();
+  }
+  {
+    auto w = start();  // second run adds the record
+    w->setGeometry(120, 80, 1000, 700);
+    w->state().WKALBCOUNT = 7;
+    w->state().QKSTRTNO_FLG = true;
+    w->close();
+  }
+  auto w = start();
+  EXPECT_EQ(w->geometry(), QRect(120, 80, 1000, 700));
+  EXPECT_EQ(w->state().WKALBCOUNT, 7);
+  EXPECT_TRUE(w->state().QKSTRTNO_FLG);
+  EXPECT_FALSE(w->state().SKIP_FLG);  // reading the options leaves the start-up guard alone
+}
+
+TEST_F(MainWindowTest, AStoredPlaceOffEveryScreenIsBroughtBack) {
+  { start()->close(); }
+  {
+    auto w = start();
+    w->setGeometry(9000, 7000, 969, 628);
+    w->close();
+  }
+  auto w = start();
+  EXPECT_EQ(w->size(), QSize(969, 628));
+  EXPECT_TRUE(QGuiApplication::primaryScreen()->availableGeometry().contains(w->geometry().topLeft()));
+}
+
+TEST_F(MainWindowTest, CommandLineFileOpensInTheEditor) {
+  writePicture("a.png", {30, 20}, Qt::red);
+  writePicture("b.png", {40, 10}, Qt::blue);
+  struct Case { QStringList args; QSize shown; } cases[] = {
+      {{"lumivault", root.file("a.png")}, {30, 20}},
+      {{"lumivault", root.file("a.png"), root.file("b.png")}, {40, 10}},  // the last counts
+      // a missing file is ignored: the picture stored at the last close comes back
+      {{"lumivault", root.file("missing.png")}, {40, 10}},
+  };
+  for (const auto& c : cases) {
+    auto w = start(c.args);
+    EXPECT_EQ(w->Image1->image().size(), c.shown) << c.args.join(' ').toStdString();
+    const QString shownFile = c.args.last().endsWith("missing.png") ? root.file("b.png") : c.args.last();
+    EXPECT_EQ(w->state().CURRENT_PHOTOPATH, shownFile);
+    EXPECT_EQ(w->Label3A->text(), shownFile);
+    EXPECT_TRUE(w->startupProblems().isEmpty());
+    w->close();
+  }
+}
+
+TEST_F(MainWindowTest, ABrokenStartPictureIsReportedOnceAndStartUpFinishes) {
+  ASSERT_TRUE(root.write("broken.jpg", "not a jpeg at all"));
+  { start()->close(); }
+  {
+    auto w = start();
+    w->state().LASTPICTURE = root.file("broken.jpg");  // stored as the last picture
+    w->close();
+  }
+  auto w = start();
+  EXPECT_TRUE(w->Image1->isEmpty());
+  ASSERT_EQ(w->startupProblems().size(), 1);
+  EXPECT_TRUE(w->startupProblems()[0].contains(root.file("broken.jpg")));
+  EXPECT_FALSE(w->state().SKIP_FLG);
+  EXPECT_TRUE(w->formShowDone());
+  EXPECT_TRUE(w->state().LASTPICTURE.isEmpty());
+  // The filter selector reacts again after start-up.
+  w->CMBFILTER->setCurrentIndex(1);
+  EXPECT_EQ(w->state().types.FILETYPE_ARR[0], "TIFF");
+  EXPECT_EQ(w->state().types.FILETYPE_ARR[2], "");
+}
+
+TEST_F(MainWindowTest, CloseEmptiesTempButKeepsItsFoldersAndStoresTheWindow) {
+  auto w = start();
+  ASSERT_TRUE(root.write("Temp/pic@2.jpg", "snapshot"));
+  ASSERT_TRUE(root.write("Temp/keep/inner.txt", "inner"));
+  ASSERT_TRUE(root.write("Pictures/mine.jpg", "mine"));
+  w->state().DRWIMAGE_ARR[1] = "pic@1.jpg";
+  w->close();
+  EXPECT_FALSE(QFileInfo::exists(root.file("Temp/pic@2.jpg")));
+  EXPECT_EQ(root.read("Temp/keep/inner.txt"), "inner");
+  EXPECT_EQ(root.read("Pictures/mine.jpg"), "mine");
+  EXPECT_TRUE(w->state().DRWIMAGE_ARR[1].isEmpty());
+}
+
+TEST_F(MainWindowTest, TabChangesSwapToolBarsAndButtons) {
+  auto w = start();
+  w->state().CURR_PHOTOALBUM = "Holiday";
+  w->setActiveTab(MainTab::CloudEMail);
+  EXPECT_FALSE(w->ToolBar1->isVisible());
+  EXPECT_TRUE(w->ToolBar3->isVisible());
+  w->setActiveTab(MainTab::Organize);
+  EXPECT_TRUE(w->ToolBar1->isVisible());
+  EXPECT_FALSE(w->ToolBar3->isVisible());
+  EXPECT_EQ(w->FavoriteBtn->text(), "Album");
+  EXPECT_FALSE(w->TOpenBtn->isEnabled());  // empty organizer tree
+  EXPECT_EQ(w->windowTitle(), "Lumi Vault 7.9 for Windows - Holiday");
+  EXPECT_EQ(w->Label3A->text(), "Holiday");
+  EXPECT_EQ(w->openDialogFilterIndex(), 3);
+  w->setActiveTab(MainTab::ThumbNails);
+  EXPECT_FALSE(w->SaveBtn->isEnabled());  // no thumbnails
+  EXPECT_EQ(w->FavoriteBtn->text(), "Favorite");
+  EXPECT_EQ(w->openDialogFilter(), kPictureFilter);
+  w->setActiveTab(MainTab::MultiMedia);
+  EXPECT_EQ(w->openDialogFilter(), JoinFilters(kAudioFilter, kVideoFilter));
+  EXPECT_TRUE(w->MediaPlayerControl2->isVisible());
+  w->setActiveTab(MainTab::Edit);
+  EXPECT_FALSE(w->MediaPlayerControl2->isVisible());
+  EXPECT_TRUE(w->UndoBtn->isEnabled());
+  EXPECT_TRUE(w->TPrevBtn->isEnabled());
+  for (auto* b : {w->TUpldGoogBtn, w->TUpldFBBtn, w->TUpldflckrBtn}) EXPECT_FALSE(toolButtonShown(b));
+}
+
+TEST_F(MainWindowTest, ToolBarButtonsCarryTheirTextsAndHints) {
+  auto w = start();
+  struct Case { const char* name; const char* text; const char* hint; } cases[] = {
+      {"TOpenBtn", "Open", "Open Photo or Multimedia File for Tab Function"},
+      {"TPrevBtn", "Previous", "View Previous Photo"},
+      {"TNextBtn", "Next", "View Next Photo"},
+      {"THelpBtn", "Help", "Help with Lumi Vault"},
+      {"UndoBtn", "Undo", "Undo Last Edit"},
+      {"FavoriteBtn", "Favorite", "Save current Photo to Favorites"},
+      {"SaveBtn", "Save", "Permanently Save Edits to Photo"},
+      {"PrintBtn", "Print", "Print Photo"},
+      {"OptionsBtn", "Options", "Set Lumi Vault Options"},
+      {"DeleteBtn", "Delete", "Delete Photo, Photo in Organizer or Photo in Slide Show"},
+      {"SendPictBtn", "Send", "Send Photo to another User on the LAN"},
+      {"GroupBtn", "Groups", "Create Groups for Photo Organizer or Favorites"},
+      {"OrgEMBtn", "EMail", "EMail Photo"},
+      {"ShareBtn", "Internet", "Load Photo on the Internet"},
+      {"CameraBtn", "Camera", "Take Photo on Device Camera"},
+  };
+  for (const auto& c : cases) {
+    auto* b = w->ToolBar1->findChild<QToolButton*>(c.name);
+    ASSERT_NE(b, nullptr) << c.name;
+    EXPECT_EQ(b->text(), c.text);
+    EXPECT_TRUE(b->toolTip().startsWith(c.hint)) << c.name;
+  }
+  const QStringList tabs = {"ThumbNails", "Edit", "Organize", "Slide Show", "Batch", "MultiMedia",
+                            "Cloud / EMail"};
+  ASSERT_EQ(w->TabControl1->count(), 7);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(w->TabControl1->tabText(i), tabs[i]);
+  // Help sits at the right end of the window.
+  const QPoint helpRight = w->THelpBtn->mapTo(w.get(), QPoint(w->THelpBtn->width(), 0));
+  EXPECT_NEAR(w->width() - helpRight.x(), 25, 12);
+}
+
+TEST_F(MainWindowTest, ThumbnailColumnsFollowTheWindowWidth) {
+  auto w = start();
+  for (auto [width, cols] : {std::pair{299, 2}, {300, 3}, {750, 6}, {600, 5}}) {
+    w->resize(width, 500);
+    QApplication::processEvents();
+    ASSERT_EQ(w->width(), width);
+    EXPECT_EQ(w->thumbnailColumnCount(), cols) << width;
+  }
+}
+
+TEST_F(MainWindowTest, ContextMenuFollowsTheTab) {
+  auto w = start();
+  w->MnuBtn1Click();
+  QMenu* picture = w->contextMenu(ContextMenu::Picture);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(picture->isVisible());
+  picture->hide();
+  w->setActiveTab(MainTab::Organize);
+  w->MnuBtn1Click();
+  EXPECT_TRUE(w->contextMenu(ContextMenu::Organizer)->isVisible());
+  EXPECT_EQ(w->contextMenu(ContextMenu::Organizer)->actions().size(), 8);
+  w->contextMenu(ContextMenu::Organizer)->hide();
+  w->setActiveTab(MainTab::SlideShow);
+  w->MnuBtn1Click();
+  for (auto m : {ContextMenu::Picture, ContextMenu::Organizer, ContextMenu::Batch})
+    EXPECT_FALSE(w->contextMenu(m)->isVisible());
+}
+
+TEST_F(MainWindowTest, DamagedTablesAreReportedAndNeverOverwritten) {
+  ensureWorkingFolders(root.path());
+  const QByteArray garbage("this is not a table file, but the user's data");
+  ASSERT_TRUE(root.write("Favorites/Favorites.cds", garbage));
+  ASSERT_TRUE(root.write("SlideShow/SlideShows.cds", garbage));
+  auto w = start();
+  EXPECT_EQ(root.read("Favorites/Favorites.cds"), garbage);
+  // The slide-show picture table starts empty; the old bytes are kept aside.
+  EXPECT_EQ(root.read("SlideShow/SlideShows.cds.unreadable"), garbage);
+  EXPECT_TRUE(w->slideShowTable().isOpen());
+  ASSERT_EQ(w->startupProblems().size(), 2);
+  EXPECT_TRUE(w->startupProblems()[0].contains("Favorites.cds"));
+  EXPECT_TRUE(w->startupProblems()[1].contains("SlideShows.cds"));
+  EXPECT_EQ(w->activeTab(), MainTab::Edit);
+  w->close();
+  EXPECT_EQ(root.read("Favorites/Favorites.cds"), garbage);
+}
+
+TEST_F(MainWindowTest, TerminationSignalClosesLikeTheUser) {
+  { start()->close(); }  // creates the options file
+  auto w = start();
+  closeOnTerminationSignals(w.get());
+  w->setGeometry(70, 90, 900, 600);
+  ASSERT_TRUE(root.write("Temp/pic@3.png", "snap"));
+  ::raise(SIGTERM);
+  ASSERT_TRUE(lv::test::waitUntil([&] { return !w->isVisible(); }));
+  EXPECT_FALSE(QFileInfo::exists(root.file("Temp/pic@3.png")));
+  auto again = start();
+  EXPECT_EQ(again->geometry(), QRect(70, 90, 900, 600));
+}
