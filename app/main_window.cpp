@@ -1,5 +1,7 @@
 #include "app/main_window.h"
 
+#include "app/help/help_window.h"
+#include "app/help/quick_start.h"
 #include "app/options_store.h"
 #include "app/working_folders.h"
 #include "catalog/catalog_schema.h"
@@ -58,6 +60,7 @@ TLumivault1::TLumivault1(const StartOptions& start, QWidget* parent)
       ClientDataSet5(std::make_unique<dataset::Table>(catalog::slideShowHeaderSchema())),
       ClientDataSet4(std::make_unique<dataset::Table>(mail::accountSchema())) {
   buildUi();
+  TQuikStart1_ = new TQuikStart1(this);
   connect(TabControl1, &QTabWidget::currentChanged, this, &TLumivault1::TabControl1Change);
   FormCreate(start);
 }
@@ -239,7 +242,6 @@ void TLumivault1::FillSlideShowLists() {}
 void TLumivault1::FindList() {}
 void TLumivault1::SetOptions() {}
 void TLumivault1::ChkSaveEdits() {}
-void TLumivault1::THelpBtnClick() {}
 void TLumivault1::OptionsBtnClick() {}
 
 bool TLumivault1::loadPictureFile(const QString& path) {
@@ -303,6 +305,8 @@ void TLumivault1::FormShow() {
 
   applyStyle();
   SetOpenDialogFilter();
+
+  if (!s.QKSTRTNO_FLG) TQuikStart1_->show();
 }
 
 void TLumivault1::applyStyle() {
@@ -405,6 +409,10 @@ void TLumivault1::SetOpenDialogFilter() {
   const DialogFilter f = OpenDialogFilterFor(activeTab(), state_.CURR_TYPE, state_.filters);
   if (f.changeFilter) openDialogFilter_ = f.filterText;
   if (f.changeIndex) openDialogFilterIndex_ = f.index;
+}
+
+void TLumivault1::THelpBtnClick() {
+  showHelp(this, state_, activeTab(), TabControl2->currentIndex() == 0);
 }
 
 void TLumivault1::CMBFILTERChange() {

@@ -34,6 +34,8 @@ class PictureView;
 
 namespace lv::app {
 
+class TQuikStart1;
+
 // Shows or hides a button that sits on a tool bar.
 void setToolButtonShown(QToolButton* button, bool shown);
 bool toolButtonShown(const QToolButton* button);
@@ -65,6 +67,7 @@ class TLumivault1 : public QMainWindow {
   int openDialogFilterIndex() const { return openDialogFilterIndex_; }
   const QString& localProfileName() const { return localProfileName_; }
   bool formShowDone() const { return formShowDone_; }
+  TQuikStart1* quickStartWindow() const { return TQuikStart1_; }
 
   // Tables open for the whole run.
   dataset::Table& catalogTable() { return *ClientDataSet1; }
@@ -202,6 +205,7 @@ class TLumivault1 : public QMainWindow {
   std::unique_ptr<dataset::Table> ClientDataSet5;  // slide-show headers
   std::unique_ptr<dataset::Table> ClientDataSet4;  // mail accounts
   QMenu *pictureMenu_ = nullptr, *organizerMenu_ = nullptr, *batchMenu_ = nullptr;
+  TQuikStart1* TQuikStart1_ = nullptr;  // getting-started window, made at start
   QStringList startupProblems_;
   QString localProfileName_;
   QString openDialogFilter_;

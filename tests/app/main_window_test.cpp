@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
 #include "app/close_on_signal.h"
+#include "app/help/help_window.h"
+#include "app/help/quick_start.h"
 
 #include "app/options_store.h"
 #include "app/working_folders.h"
@@ -94,6 +96,7 @@ TEST_F(MainWindowTest, FirstRunMakesFoldersAndTablesAndOpensOnTheEditTab) {
   EXPECT_TRUE(w->OrgNewBtn->isEnabled());
   EXPECT_FALSE(w->OrgSavBtn->isEnabled());
   EXPECT_EQ(w->localProfileName(), "SlidewellApp1:42");
+  EXPECT_TRUE(w->quickStartWindow()->isVisible());
   EXPECT_EQ(s.ALPHA_ARR[1].size(), 1);
   EXPECT_NE(s.ALPHA_ARR[1], s.ALPHCNV_ARR[1]);
 }
@@ -114,6 +117,7 @@ TEST_F(MainWindowTest, PlaceSizeAndCountersSurviveCloseAndRestart) {
   EXPECT_EQ(w->geometry(), QRect(120, 80, 1000, 700));
   EXPECT_EQ(w->state().WKALBCOUNT, 7);
   EXPECT_TRUE(w->state().QKSTRTNO_FLG);
+  EXPECT_FALSE(w->quickStartWindow()->isVisible());  // switched off by the stored choice
   EXPECT_FALSE(w->state().SKIP_FLG);  // reading the options leaves the start-up guard alone
 }
 
@@ -302,4 +306,21 @@ TEST_F(MainWindowTest, TerminationSignalClosesLikeTheUser) {
   EXPECT_FALSE(QFileInfo::exists(root.file("Temp/pic@3.png")));
   auto again = start();
   EXPECT_EQ(again->geometry(), QRect(70, 90, 900, 600));
+}
+
+TEST_F(MainWindowTest, HelpOpensOnThePageOfTheActiveTab) {
+  auto w = start();
+  w->setActiveTab(MainTab::Organize);
+  w->THelpBtn->click();
+  auto* help = w->findChild<THelpWin1*>("THelpWin1");
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(help->isVisible());
+  EXPECT_EQ(help->currentPage(), 3);
+  EXPECT_TRUE(w->state().HELPWIN_FLG);
+  w->setActiveTab(MainTab::Batch);
+  w->state().FRMOPTIONS_FLG = true;  // asked from the options dialog
+  w->THelpBtn->click();
+  EXPECT_EQ(w->findChildren<THelpWin1*>().size(), 1);  // the same window again
+  EXPECT_EQ(help->currentPage(), 5);
+  EXPECT_FALSE(w->state().FRMOPTIONS_FLG);
 }
