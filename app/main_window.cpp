@@ -5,6 +5,8 @@
 #include "app/options_store.h"
 #include "app/working_folders.h"
 #include "catalog/catalog_schema.h"
+#include "catalog/catalog_tables.h"
+#include "catalog/catalog_trees.h"
 #include "mail/account_schema.h"
 #include "platform/ui/picture_view.h"
 #include "platform/ui/ports.h"
@@ -184,7 +186,29 @@ bool TLumivault1::openTable(dataset::Table& table, const QString& path, bool set
   return false;
 }
 
-void TLumivault1::OpenCatalogTable(const QString& path) { openTable(*ClientDataSet1, path, false); }
+void TLumivault1::OpenCatalogTable(const QString& path) {
+  AppState& s = state_;
+  dataset::Table& t = *ClientDataSet1;
+  openTable(t, path, false);
+  t.view().setOrder("Name");
+  if (t.rowCount() == 0 || !s.PARM_FILE.isEmpty()) {
+    organizerFieldsEnabled_ = false;
+    return;
+  }
+  if (!s.LASTPICTURE.isEmpty()) return;
+  dataset::View& v = t.view();
+  v.first();
+  if (v.text("RecordType") == "DA") {
+    s.CURRENT_PATH = s.HLDPATH = v.text("Path");
+    if (QFileInfo::exists(s.CURRENT_PATH) && loadPictureFile(s.CURRENT_PATH)) LoadPicture();
+  }
+  v.last();
+  if (v.text("RecordType") == "DA" && QFileInfo::exists(v.text("Path"))) {
+    QImageReader r(v.text("Path"));
+    r.setAutoTransform(true);
+    Image3->setImage(r.read());
+  }
+}
 
 void TLumivault1::OpenSlideShowTables(const QString& picturePath, const QString& soundPath,
                                       const QString& headerPath) {
@@ -234,8 +258,22 @@ void TLumivault1::applyWindowPlace() {
 // Extension points filled by the thumbnail browser, the catalog, slide-show
 // editing, the local-network exchange and the options.
 void TLumivault1::ShowFolderThumbNails() {}
-void TLumivault1::FillAlbumLists() {}
-void TLumivault1::LoadOrganizerTrees() {}
+void TLumivault1::FillAlbumLists() {
+  const QStringList names = catalog::photoAlbumNames(*ClientDataSet1);
+  for (QComboBox* c : {CMBFAVORITES, CMBALBUMS, CMBALBUMS2}) {
+    QSignalBlocker guard(c);
+    c->clear();
+    c->addItems(names);
+  }
+}
+
+void TLumivault1::LoadOrganizerTrees() {
+  ClientDataSet1->view().setOrder("RecordType;LinkName;Path");
+  const catalog::OrganizerTrees trees = catalog::buildOrganizerTrees(*ClientDataSet1);
+  catalog::fillTreeWidget(TreeView1, trees.organizer, state_.types);
+  catalog::fillTreeWidget(TreeView3, trees.media, state_.types);
+  if (!trees.organizer.empty()) state_.CURR_PHOTOALBUM = trees.organizer.front().key;
+}
 void TLumivault1::ShowAlbumPictures() {}
 void TLumivault1::LoadSlideShowTree() {}
 void TLumivault1::FillSlideShowLists() {}

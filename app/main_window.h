@@ -67,6 +67,9 @@ class TLumivault1 : public QMainWindow {
   int openDialogFilterIndex() const { return openDialogFilterIndex_; }
   const QString& localProfileName() const { return localProfileName_; }
   bool formShowDone() const { return formShowDone_; }
+  // False when the organizer's detail fields start disabled (empty catalog,
+  // or a file named on the command line).
+  bool organizerFieldsEnabled() const { return organizerFieldsEnabled_; }
   TQuikStart1* quickStartWindow() const { return TQuikStart1_; }
 
   // Tables open for the whole run.
@@ -212,6 +215,7 @@ class TLumivault1 : public QMainWindow {
   int openDialogFilterIndex_ = 1;
   int thumbColumns_ = 6;
   bool formShowDone_ = false;
+  bool organizerFieldsEnabled_ = true;
   bool closing_ = false;
   bool inStartup_ = true;
 };

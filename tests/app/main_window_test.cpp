@@ -6,6 +6,8 @@
 
 #include "app/options_store.h"
 #include "app/working_folders.h"
+#include "catalog/catalog_schema.h"
+#include "catalog/catalog_trees.h"
 #include "platform/ui/picture_view.h"
 #include "tests/support/scripted_ports.h"
 #include "tests/support/temp_root.h"
@@ -323,4 +325,57 @@ TEST_F(MainWindowTest, HelpOpensOnThePageOfTheActiveTab) {
   EXPECT_EQ(w->findChildren<THelpWin1*>().size(), 1);  // the same window again
   EXPECT_EQ(help->currentPage(), 5);
   EXPECT_FALSE(w->state().FRMOPTIONS_FLG);
+}
+
+TEST_F(MainWindowTest, CatalogFillsTheTreesAndAlbumListsAtStart) {
+  ensureWorkingFolders(root.path());
+  writePicture("pics/1.png", {64, 48});
+  {
+    lv::dataset::Table t(lv::catalog::catalogSchema());
+    ASSERT_TRUE(t.open(root.file("Favorites/Favorites.cds")));
+    auto& v = t.view();
+    auto row = [&](const char* kind, const char* name, const QString& path, const char* link) {
+      v.append();
+      v.setValue("RecordType", kind);
+      v.setValue("Name", name);
+      v.setValue("Description", "d");
+      v.setValue("Path", path);
+      v.setValue("LinkName", link);
+      ASSERT_TRUE(v.post());
+    };
+    row(" A", "Zoo", "", "");
+    row(" A", "Beach", "", "");
+    row(" V", "Beach", "", "");
+    row("DA", "1.png", root.file("pics/1.png"), "Beach");
+    row("DV", "c.mp4", "/v/c.mp4", "Beach");
+  }
+  auto w = start();
+  // Headers come by kind, then as they were made (their album and path are alike).
+  ASSERT_EQ(w->TreeView1->topLevelItemCount(), 3);
+  EXPECT_EQ(w->TreeView1->topLevelItem(0)->data(0, lv::catalog::kRoleKey).toString(), "Zoo");
+  EXPECT_EQ(w->TreeView1->topLevelItem(0)->childCount(), 0);
+  EXPECT_EQ(w->TreeView1->topLevelItem(1)->childCount(), 1);
+  EXPECT_EQ(w->TreeView1->topLevelItem(2)->childCount(), 1);  // the video list keeps its video
+  ASSERT_EQ(w->TreeView3->topLevelItemCount(), 1);
+  EXPECT_EQ(w->TreeView3->topLevelItem(0)->child(0)->data(0, lv::catalog::kRoleKey).toString(),
+            "/v/c.mp4");
+  EXPECT_EQ(w->state().CURR_PHOTOALBUM, "Zoo");
+  for (QComboBox* c : {w->CMBFAVORITES, w->CMBALBUMS, w->CMBALBUMS2}) {
+    ASSERT_EQ(c->count(), 2);
+    EXPECT_EQ(c->itemText(0), "Beach");
+    EXPECT_EQ(c->itemText(1), "Zoo");
+  }
+  EXPECT_FALSE(w->OrgNewBtn->isEnabled());
+  EXPECT_TRUE(w->organizerFieldsEnabled());
+  // The picture of the album's file shows as its icon once it is read.
+  QTreeWidgetItem* file = w->TreeView1->topLevelItem(1)->child(0);
+  const qint64 builtin = lv::catalog::builtinIcon(0).cacheKey();
+  EXPECT_TRUE(lv::test::waitUntil([&] { return file->icon(0).cacheKey() != builtin; }));
+}
+
+TEST_F(MainWindowTest, AnEmptyCatalogLeavesTheOrganizerFieldsOff) {
+  auto w = start();
+  EXPECT_FALSE(w->organizerFieldsEnabled());
+  EXPECT_EQ(w->TreeView1->topLevelItemCount(), 0);
+  EXPECT_TRUE(w->state().CURR_PHOTOALBUM.isEmpty());
 }

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+
+#include "tests/support/qt_printers.h"
 #include <gtest/gtest.h>
 
 namespace lv::test {

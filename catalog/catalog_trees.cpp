@@ -1,0 +1,139 @@
+#include "catalog/catalog_trees.h"
+
+#include "app/file_types.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPointer>
+#include <QThreadPool>
+#include <QTreeWidget>
+
+namespace lv::catalog {
+namespace {
+
+QPixmap drawIcon(int medium) {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  switch (medium) {
+    case 0: {  // a small landscape
+      p.setPen(QPen(QColor(60, 60, 60), 1));
+      p.setBrush(QColor(135, 190, 235));
+      p.drawRect(QRectF(0.5, 2.5, 15, 11));
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(70, 140, 70));
+      QPainterPath hill;
+      hill.moveTo(1, 13);
+      hill.lineTo(6, 7);
+      hill.lineTo(9, 10);
+      hill.lineTo(11, 8);
+      hill.lineTo(15, 13);
+      p.drawPath(hill);
+      p.setBrush(QColor(250, 210, 60));
+      p.drawEllipse(QPointF(12, 5.5), 1.6, 1.6);
+      break;
+    }
+    case 1: {  // a film strip
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(50, 50, 60));
+      p.drawRect(QRectF(1, 1, 14, 14));
+      p.setBrush(Qt::white);
+      for (int y = 2; y < 14; y += 3) {
+        p.drawRect(QRectF(2, y, 1.5, 1.5));
+        p.drawRect(QRectF(12.5, y, 1.5, 1.5));
+      }
+      p.setBrush(QColor(120, 170, 220));
+      p.drawRect(QRectF(4.5, 3, 7, 10));
+      break;
+    }
+    default: {  // a note
+      p.setPen(QPen(QColor(40, 40, 120), 1.5));
+      p.drawLine(QPointF(10.5, 2), QPointF(10.5, 12));
+      p.drawLine(QPointF(10.5, 2), QPointF(14, 4));
+      p.setPen(Qt::NoPen);
+      p.setBrush(QColor(40, 40, 120));
+      p.drawEllipse(QPointF(8, 12.5), 3, 2.2);
+      break;
+    }
+  }
+  return pm;
+}
+
+// Whether the extension is a picture type; whether the file exists is found
+// out when it is read, off the user-interface thread.
+bool isListedPicture(const QString& path, const app::FileTypeTables& types) {
+  if (path.isEmpty()) return false;
+  const QString ext = app::UpperFileExt(path);
+  for (int i = 0; i <= types.LASTPICTRE && i < int(types.EXT_PICT_ARR.size()); ++i)
+    if (!ext.isEmpty() && types.EXT_PICT_ARR[i] == ext) return true;
+  return false;
+}
+
+// Reads the icon pictures of one tree in the background, then puts each on
+// its item (if the tree and the item still exist).
+void loadIcons(QTreeWidget* tree, std::vector<std::pair<QTreeWidgetItem*, QString>> jobs) {
+  if (jobs.empty()) return;
+  const quint64 generation = tree->property("lvIconGeneration").toULongLong();
+  QPointer<QTreeWidget> target(tree);
+  QThreadPool::globalInstance()->start([target, generation, jobs = std::move(jobs)] {
+    for (const auto& [item, path] : jobs) {
+      if (!target) return;
+      if (!QFileInfo(path).isFile()) continue;
+      QImageReader r(path);
+      r.setAutoTransform(true);
+      const QSize full = r.size();
+      if (full.isValid() && qint64(full.width()) * full.height() > 200'000'000) continue;
+      if (full.isValid()) r.setScaledSize(full.scaled(16, 16, Qt::KeepAspectRatio));
+      const QImage img = r.read();
+      if (img.isNull()) continue;
+      QMetaObject::invokeMethod(target, [target, generation, item, img] {
+        if (!target || target->property("lvIconGeneration").toULongLong() != generation) return;
+        item->setIcon(0, QIcon(QPixmap::fromImage(img)));
+      });
+    }
+  });
+}
+
+}  // namespace
+
+QIcon builtinIcon(int medium) {
+  static const QIcon icons[] = {QIcon(drawIcon(0)), QIcon(drawIcon(1)), QIcon(drawIcon(2))};
+  return icons[std::clamp(medium, 0, 2)];
+}
+
+void fillTreeWidget(QTreeWidget* tree, const std::vector<TreeItem>& items,
+                    const app::FileTypeTables& types) {
+  // A new generation makes icons still being read for the old items land nowhere.
+  tree->setProperty("lvIconGeneration", tree->property("lvIconGeneration").toULongLong() + 1);
+  tree->setUpdatesEnabled(false);
+  tree->clear();
+  std::vector<std::pair<QTreeWidgetItem*, QString>> jobs;
+  auto make = [&](const TreeItem& t, QTreeWidgetItem* item) {
+    item->setText(0, t.label);
+    item->setData(0, kRoleId, t.id);
+    item->setData(0, kRoleKey, t.key);
+    item->setData(0, kRoleSecond, t.second);
+    item->setData(0, kRoleMedium, t.medium);
+    item->setIcon(0, builtinIcon(t.medium));
+    item->setSizeHint(0, QSize(0, 30));
+    if (isListedPicture(t.iconPath, types)) jobs.emplace_back(item, t.iconPath);
+  };
+  QList<QTreeWidgetItem*> top;
+  top.reserve(qsizetype(items.size()));
+  for (const TreeItem& h : items) {
+    auto* item = new QTreeWidgetItem;
+    make(h, item);
+    for (const TreeItem& f : h.children) make(f, new QTreeWidgetItem(item));
+    top << item;
+  }
+  tree->addTopLevelItems(top);
+  tree->expandAll();
+  tree->setUpdatesEnabled(true);
+  loadIcons(tree, std::move(jobs));
+}
+
+}  // namespace lv::catalog
