@@ -1,0 +1,136 @@
+#pragma once
+// Private parts of Table and View.
+
+#include <memory>
+#include <vector>
+
+#include "platform/dataset/cell.h"
+#include "platform/dataset/filter.h"
+#include "platform/dataset/sqlite_file.h"
+#include "platform/dataset/table.h"
+
+namespace lv::dataset::detail {
+
+struct ViewPrivate;
+
+// A change made inside a bulk, kept to put memory back on rollback.
+struct Undo {
+  enum class Kind { Inserted, Removed, Updated } kind;
+  qint64 id = 0;
+  Row* row = nullptr;       // Removed: the row, owned here until the bulk ends
+  std::vector<Cell> cells;  // Updated: the cells before the change
+};
+
+struct TablePrivate {
+  explicit TablePrivate(Table* table, Schema s);
+  ~TablePrivate();
+
+  Table* q;
+  Schema schema;
+  int autoInc = -1;
+  QString schemaError;
+  QString insertSql, updateSql, deleteSql;
+
+  bool open = false;
+  QString path;  // empty for a table without a file
+  Db db;
+  Stmt insertStmt, updateStmt, deleteStmt;
+  FileId fileId;
+  int busyTimeoutMs = 5000;
+
+  std::vector<Row*> rows;  // owned, sorted by id
+  qint64 sequence = 0;     // highest ID handed out
+  quint64 generation = 1;  // changes whenever views must rebuild
+
+  std::vector<ViewPrivate*> views;
+  std::unique_ptr<View> defaultView;
+
+  int bulkDepth = 0;
+  quint64 bulkEpoch = 0;
+  bool bulkFailed = false;
+  QString bulkError;
+  std::vector<Undo> undo;
+  qint64 undoSequence = 0;
+
+  // Opening
+  bool openFile(const QString& file, bool mayCreate, QString* error);
+  void closeAll();
+  void clearRows();
+
+  // Rows in memory
+  Row* find(qint64 id) const;
+  std::size_t lowerBound(qint64 id) const;
+  void placeRow(Row* row);    // adds to `rows` and tells the views
+  void detachRow(Row* row);   // takes out of `rows`, tells the views, logs or frees
+
+  // Writing; memory changes only after the file took the change.
+  bool canWrite(QString* error);
+  bool insertRow(std::vector<Cell> cells, qint64* newId, QString* error);
+  bool updateRow(qint64 id, std::vector<Cell> cells, QString* error);
+  bool removeRow(qint64 id, QString* error);
+  bool removeEverything(QString* error);
+  bool writeFailed(sqlite3_stmt* stmt, const QString& what, QString* error);
+
+  // Bulk
+  bool beginBulk();
+  bool endBulk(bool commit, QString* error);
+  void failBulk(const QString& why);
+  void undoMemory();
+  void dropUndo();
+
+  QString display() const;
+};
+
+struct ViewPrivate {
+  ViewPrivate(View* view, Table* table);
+
+  View* q;
+  Table* table;  // null once the table is gone
+  TablePrivate* t() const { return table ? table->d_.get() : nullptr; }
+
+  std::vector<int> order;
+  QString orderText;
+  std::vector<Condition> conditions;
+  QString filterText;
+
+  // Visible rows in view order; only valid while `built` and gen matches.
+  std::vector<Row*> list;
+  bool built = false;
+  bool everBuilt = false;
+  quint64 gen = 0;
+  int patches = 0;  // patches since the list was last read
+
+  qint64 curId = 0;  // the current row, 0 when unknown
+  qsizetype cur = 0;
+  bool eof = true, bof = true;
+
+  View::State state = View::State::Browse;
+  std::vector<Cell> buffer;
+  qint64 editId = 0;
+  bool posting = false;
+  bool following = false;  // an update of the current row is in progress
+  QString lastError;
+
+  bool less(const Row* a, const Row* b) const;
+  bool matches(const Row* r) const { return matchesAll(conditions, *r); }
+  bool stale() const { return !built || !t() || gen != t()->generation; }
+  void ensure();
+  void rebuild();
+  void sortList();
+  qsizetype position(const Row* r) const;  // index in `list`, or -1
+  void syncCurrent();
+  bool spendPatch();
+
+  // Notifications from the table.
+  void inserted(Row* r);
+  void removing(Row* r);
+  void updating(Row* r);
+  void updated(Row* r);
+
+  bool browseMode();  // posts a pending change
+  const Row* currentRow();
+  const Cell* cellOf(const QString& field, const Field** def = nullptr);
+  bool fail(QString* error, const QString& message);
+};
+
+}  // namespace lv::dataset::detail
