@@ -21,8 +21,20 @@ extern "C" void onSignal(int) {
 
 }  // namespace
 
+void catchTerminationSignals() {
+  if (g_pipe[0] >= 0) return;
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) return;
+  struct sigaction sa = {};
+  sa.sa_handler = onSignal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGINT, &sa, nullptr);
+}
+
 void closeOnTerminationSignals(QWidget* window) {
-  if (g_pipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_pipe) != 0) return;
+  catchTerminationSignals();
+  if (g_pipe[0] < 0) return;
   auto* notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, window);
   QPointer<QWidget> target(window);
   QObject::connect(notifier, &QSocketNotifier::activated, window, [target] {
@@ -30,12 +42,6 @@ void closeOnTerminationSignals(QWidget* window) {
     [[maybe_unused]] ssize_t n = ::read(g_pipe[1], buf, sizeof buf);
     if (target) target->close();
   });
-  struct sigaction sa = {};
-  sa.sa_handler = onSignal;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &sa, nullptr);
-  sigaction(SIGINT, &sa, nullptr);
 }
 
 }  // namespace lv::app

@@ -6,8 +6,12 @@ class QWidget;
 
 namespace lv::app {
 
-// Installs handlers for SIGTERM and SIGINT that close `window` from the
-// event loop. Call once, after the window exists.
+// Catches SIGTERM and SIGINT from now on; a signal that arrives before a
+// window is named is kept and acted on once it is. Call early in main().
+void catchTerminationSignals();
+
+// Closes `window` from the event loop when SIGTERM or SIGINT arrives (also
+// one that arrived since catchTerminationSignals()).
 void closeOnTerminationSignals(QWidget* window);
 
 }  // namespace lv::app

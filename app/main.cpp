@@ -6,6 +6,7 @@
 #include <QDir>
 
 int main(int argc, char** argv) {
+  lv::app::catchTerminationSignals();
   QApplication app(argc, argv);
   QApplication::setApplicationName("Lumivault");
   QApplication::setApplicationVersion("7.9");
