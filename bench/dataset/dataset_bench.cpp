@@ -10,6 +10,8 @@
 
 #include "platform/dataset/table.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 using lv::dataset::Field;
@@ -223,6 +225,104 @@ void BM_EditWithSortedView100k(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EditWithSortedView100k)->Unit(benchmark::kMicrosecond);
+
+// ---- Baselines: the same work through the plain SQLite C API, so the cost
+// of the table layer shows as a ratio in one run.
+
+sqlite3* openRaw(const QString& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    qFatal("raw open failed");
+  sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+  return db;
+}
+
+// Reads every row into memory as Qt values, which is what an open has to do.
+void BM_Raw_ReadAll100k(benchmark::State& state) {
+  const QString path = fixture().catalog;
+  for (auto _ : state) {
+    sqlite3* db = openRaw(path);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT * FROM \"rows\"", -1, &st, nullptr);
+    std::vector<std::vector<QVariant>> rows;
+    rows.reserve(kRows);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      std::vector<QVariant> r;
+      r.reserve(11);
+      for (int c = 0; c < 11; ++c) {
+        if (sqlite3_column_type(st, c) == SQLITE_INTEGER)
+          r.emplace_back(qint64(sqlite3_column_int64(st, c)));
+        else if (sqlite3_column_type(st, c) == SQLITE_NULL)
+          r.emplace_back();
+        else
+          r.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                           sqlite3_column_bytes(st, c)));
+      }
+      rows.push_back(std::move(r));
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    benchmark::DoNotOptimize(rows.size());
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_Raw_ReadAll100k)->Unit(benchmark::kMillisecond);
+
+void rawInsert(sqlite3_stmt* st, std::mt19937& rng, int n) {
+  const QByteArray name = QStringLiteral("IMG_%1.jpg").arg(rng() % 1000000, 6, 10, QLatin1Char('0')).toUtf8();
+  const QByteArray desc = QStringLiteral("A photo of the %1 taken on a day out, number %2")
+                              .arg(QLatin1String(kWords[rng() % 8])).arg(n).toUtf8();
+  const QByteArray path = QStringLiteral("/home/user/Pictures/%1/%2/IMG_%3.jpg")
+                              .arg(2000 + rng() % 25).arg(rng() % 12 + 1).arg(n).toUtf8();
+  const QByteArray link = QStringLiteral("Album %1").arg(rng() % 1000).toUtf8();
+  const QByteArray prio = QByteArray::number(rng() % 5 + 1);
+  sqlite3_bind_text(st, 1, kRecordTypes[rng() % 5], -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 2, name.constData(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 3, desc.constData(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 4, path.constData(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 5, link.constData(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 6, prio.constData(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_text(st, 7, "JPEG", -1, SQLITE_STATIC);
+  sqlite3_bind_text(st, 8, kWords[rng() % 8], -1, SQLITE_STATIC);
+  sqlite3_bind_null(st, 9);
+  sqlite3_bind_text(st, 10, "2024-05-01 12:34:56", -1, SQLITE_STATIC);
+  if (sqlite3_step(st) != SQLITE_DONE) qFatal("raw insert failed");
+  sqlite3_reset(st);
+}
+
+const char* const kRawInsert =
+    "INSERT INTO \"rows\" (\"RecordType\",\"Name\",\"Description\",\"Path\",\"LinkName\","
+    "\"Priority\",\"Type\",\"SearchWord\",\"Comments\",\"LastUpdated\") VALUES (?,?,?,?,?,?,?,?,?,?)";
+
+void BM_Raw_InsertOneEach(benchmark::State& state) {
+  sqlite3* db = openRaw(fixture().copy("RawAppend.cds"));
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, kRawInsert, -1, &st, nullptr);
+  std::mt19937 rng(7);
+  int n = 0;
+  for (auto _ : state) rawInsert(st, rng, n++);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Raw_InsertOneEach)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+void BM_Raw_InsertBulk1000(benchmark::State& state) {
+  sqlite3* db = openRaw(fixture().copy("RawBulk.cds"));
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, kRawInsert, -1, &st, nullptr);
+  std::mt19937 rng(7);
+  int n = 0;
+  for (auto _ : state) {
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 0; i < 1000; ++i) rawInsert(st, rng, n++);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_Raw_InsertBulk1000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

@@ -9,6 +9,8 @@
 // the time is taken by the parent from starting the process until the child
 // reports its window shown, so process creation counts the same for all.
 #include "app/main_window.h"
+#include "catalog/catalog_schema.h"
+#include "catalog/catalog_tables.h"
 
 #include <QApplication>
 #include <QDir>
@@ -65,6 +67,38 @@ double runOnce(const QString& self, const QString& role, const QString& root) {
   return ms;
 }
 
+// A working folder whose catalog holds `rows` rows: 1,000 photo albums and
+// their pictures (the files need not exist).
+void seedCatalog(const QString& root, int rows) {
+  QDir(root).mkpath("Favorites");
+  lv::dataset::Table t(lv::catalog::catalogSchema());
+  if (!t.open(root + "/Favorites/Favorites.cds")) qFatal("cannot make the catalog");
+  auto bulk = t.bulk();
+  auto& v = t.view();
+  const int albums = 1000;
+  for (int i = 0; i < rows; ++i) {
+    v.append();
+    const QString album = QStringLiteral("Album %1").arg(i % albums, 4, 10, QLatin1Char('0'));
+    if (i < albums) {
+      v.setValue("RecordType", " A");
+      v.setValue("Name", album);
+      v.setValue("Description", "Pictures of " + album);
+      v.setValue("LastUpdated", "20260101120000");
+    } else {
+      const QString name = QStringLiteral("IMG_%1.jpg").arg(i, 6, 10, QLatin1Char('0'));
+      v.setValue("RecordType", "DA");
+      v.setValue("Name", name);
+      v.setValue("Description", name + " Description");
+      v.setValue("Path", "/home/user/Pictures/2026/" + name);
+      v.setValue("LinkName", album);
+      v.setValue("SearchWord", name);
+      v.setValue("Comments", name + " Enter Comments Here");
+    }
+    v.post();
+  }
+  if (!bulk.commit()) qFatal("cannot fill the catalog");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,19 +108,24 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
   const QString self = QCoreApplication::applicationFilePath();
-  std::vector<double> bare, first, later;
-  QTemporaryDir keep;
+  std::vector<double> bare, first, later, big;
+  QTemporaryDir keep, large;
+  seedCatalog(large.path(), 100000);
   runOnce(self, "lumivault", keep.path());  // warm the caches once
+  runOnce(self, "lumivault", large.path());
   for (int i = 0; i < runs; ++i) {
     bare.push_back(runOnce(self, "bare", keep.path()));
     QTemporaryDir empty;
     first.push_back(runOnce(self, "lumivault", empty.path()));
     later.push_back(runOnce(self, "lumivault", keep.path()));
+    big.push_back(runOnce(self, "lumivault", large.path()));
   }
-  const double b = median(bare), f = median(first), l = median(later);
+  const double b = median(bare), f = median(first), l = median(later), g = median(big);
   std::printf("process start to window shown, median of %d runs (ms)\n", runs);
   std::printf("  bare Qt main window      %8.1f\n", b);
   std::printf("  Lumivault, empty folder  %8.1f   ratio to bare %.2f\n", f, b > 0 ? f / b : 0);
   std::printf("  Lumivault, later start   %8.1f   ratio to bare %.2f\n", l, b > 0 ? l / b : 0);
+  std::printf("  Lumivault, 100,000-row catalog (trees built) %8.1f   ratio to bare %.2f\n", g,
+              b > 0 ? g / b : 0);
   return 0;
 }
