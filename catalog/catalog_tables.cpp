@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <optional>
 
 namespace lv::catalog {
 
@@ -51,17 +52,27 @@ QString pathTooLongMessage(const QString& path) {
       .arg(path);
 }
 
-AddFileResult AddCatalogFile(dataset::Table& catalog, const AddFileRequest& r, QString* error) {
+KindPathLookup::KindPathLookup(dataset::Table& catalog) : view_(catalog) {
+  view_.setOrder(QStringLiteral("RecordType;Path"));
+}
+
+bool KindPathLookup::contains(const QString& kind, const QString& path) {
+  return view_.locate(QStringLiteral("RecordType;Path"), {kind, path});
+}
+
+AddFileResult AddCatalogFile(dataset::Table& catalog, const AddFileRequest& r, QString* error,
+                             KindPathLookup* lookup) {
   if (isHeaderKind(r.kind) || kindLetter(r.kind).isNull()) return AddFileResult::BadKind;
   if (r.album.isEmpty()) return AddFileResult::NoAlbum;
   if (!catalog.fits("Path", r.path)) {
     if (error) *error = pathTooLongMessage(r.path);
     return AddFileResult::PathTooLong;
   }
-  dataset::View v(catalog);
-  v.setOrder(QStringLiteral("RecordType;Path"));
-  if (v.locate(QStringLiteral("RecordType;Path"), {r.kind, r.path})) return AddFileResult::AlreadyListed;
+  std::optional<KindPathLookup> own;
+  if (!lookup) lookup = &own.emplace(catalog);
+  if (lookup->contains(r.kind, r.path)) return AddFileResult::AlreadyListed;
 
+  dataset::View v(catalog);
   const QString name = QFileInfo(r.path).fileName();
   v.append();
   v.setValue("RecordType", r.kind);

@@ -42,11 +42,23 @@ struct AddFileRequest {
   QDateTime now;
 };
 enum class AddFileResult { Added, AlreadyListed, PathTooLong, NoAlbum, BadKind, Failed };
+// A cursor over the catalog in "RecordType;Path" order without a filter,
+// kept by a caller that adds many files so each look-up is a binary search.
+class KindPathLookup {
+ public:
+  explicit KindPathLookup(dataset::Table& catalog);
+  bool contains(const QString& kind, const QString& path);
+
+ private:
+  dataset::View view_;
+};
+
 // Adds the file as a file row unless a row of that kind already lists the
-// path (in any album). Works on its own cursor: filters and orders set by
-// others do not change what it finds.
+// path (in any album). Works on its own cursors: filters and orders set by
+// others do not change what it finds. `lookup`, when given, must be over the
+// same table.
 AddFileResult AddCatalogFile(dataset::Table& catalog, const AddFileRequest& request,
-                             QString* error = nullptr);
+                             QString* error = nullptr, KindPathLookup* lookup = nullptr);
 // Message for a path that cannot be catalogued because it is too long.
 QString pathTooLongMessage(const QString& path);
 
