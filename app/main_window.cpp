@@ -2,7 +2,8 @@
 
 #include "app/help/help_window.h"
 #include "app/help/quick_start.h"
-#include "app/options_store.h"
+#include "app/options/styles.h"
+#include "app/options/options_store.h"
 #include "app/working_folders.h"
 #include "catalog/catalog_schema.h"
 #include "catalog/catalog_tables.h"
@@ -97,6 +98,7 @@ void TLumivault1::FormCreate(const StartOptions& start) {
   const QStringList failed = ensureWorkingFolders(s.ROOTPATH);
   for (const QString& f : failed)
     report(QStringLiteral("The folder %1 could not be created.").arg(s.rootFile(f)));
+  installShippedStyles(s.STYLE_PATH);  // only styles missing there; a user's file stays
 
   s.PICTFOLDER = s.ROOTPATH + s.FILE_DELIM + "Temp" + s.FILE_DELIM;
   s.COPYMOVETO_FOLDER = s.WKDWNLD_PATH = s.ROOTPATH + s.FILE_DELIM + "Pictures" + s.FILE_DELIM;
@@ -278,9 +280,7 @@ void TLumivault1::ShowAlbumPictures() {}
 void TLumivault1::LoadSlideShowTree() {}
 void TLumivault1::FillSlideShowLists() {}
 void TLumivault1::FindList() {}
-void TLumivault1::SetOptions() {}
 void TLumivault1::ChkSaveEdits() {}
-void TLumivault1::OptionsBtnClick() {}
 
 bool TLumivault1::loadPictureFile(const QString& path) {
   QImageReader reader(path);

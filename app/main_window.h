@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -35,6 +36,7 @@ class PictureView;
 namespace lv::app {
 
 class TQuikStart1;
+class TSetOptn1;
 
 // Shows or hides a button that sits on a tool bar.
 void setToolButtonShown(QToolButton* button, bool shown);
@@ -86,6 +88,11 @@ class TLumivault1 : public QMainWindow {
   // Loads a picture file into Image1 and Image2; reports a failure to the
   // user (naming the file) and returns false.
   bool loadPictureFile(const QString& path);
+  // Options (main_window_options.cpp).
+  void SetOptions();
+  bool UpDateOptionsFile();
+  void FillToAddresses(const QStringList& storedToAddresses);
+  TSetOptn1* optionsDialog() const { return TSetOptn1_; }
 
   // Controls (the object name of each is its member name).
   QToolBar* ToolBar1 = nullptr;
@@ -194,7 +201,8 @@ class TLumivault1 : public QMainWindow {
   void LoadSlideShowTree();
   void FillSlideShowLists();
   void FindList();
-  void SetOptions();
+  void OpenOptionsForDialog();
+  void setListTextColour(std::optional<Argb> colour);
   void ClearTempFolder();
   void applyWindowPlace();
   void applyStyle();
@@ -209,6 +217,7 @@ class TLumivault1 : public QMainWindow {
   std::unique_ptr<dataset::Table> ClientDataSet4;  // mail accounts
   QMenu *pictureMenu_ = nullptr, *organizerMenu_ = nullptr, *batchMenu_ = nullptr;
   TQuikStart1* TQuikStart1_ = nullptr;  // getting-started window, made at start
+  TSetOptn1* TSetOptn1_ = nullptr;      // options dialog, made when first asked for
   QStringList startupProblems_;
   QString localProfileName_;
   QString openDialogFilter_;

@@ -4,7 +4,7 @@
 #include "app/help/help_window.h"
 #include "app/help/quick_start.h"
 
-#include "app/options_store.h"
+#include "app/options/options_store.h"
 #include "app/working_folders.h"
 #include "catalog/catalog_schema.h"
 #include "catalog/catalog_trees.h"

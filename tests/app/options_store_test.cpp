@@ -1,4 +1,4 @@
-#include "app/options_store.h"
+#include "app/options/options_store.h"
 
 #include "tests/support/scripted_ports.h"
 #include "tests/support/temp_root.h"

@@ -1,6 +1,6 @@
 // The real program as a process: started in an empty folder with Qt's own
 // options on its command line, closed by SIGTERM like at logout.
-#include "app/options_store.h"
+#include "app/options/options_store.h"
 #include "tests/support/temp_root.h"
 #include "tests/support/wait.h"
 
