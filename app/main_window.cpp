@@ -278,7 +278,22 @@ void TLumivault1::LoadOrganizerTrees() {
 }
 void TLumivault1::ShowAlbumPictures() {}
 void TLumivault1::LoadSlideShowTree() {}
-void TLumivault1::FillSlideShowLists() {}
+void TLumivault1::FillSlideShowLists() {
+  const bool skip = state_.SKIP_FLG;
+  state_.SKIP_FLG = true;
+  dataset::View& headers = ClientDataSet5->view();
+  headers.clearFilter();
+  QStringList names;
+  const int nameField = ClientDataSet5->fieldIndex("Name");
+  for (int i = 0; i < ClientDataSet5->rowCount(); ++i)
+    names << ClientDataSet5->rowAt(i).value(nameField).toString();
+  for (QComboBox* c : {CMBSLS, CMBSLSTHM, CMBSLS2}) {
+    QSignalBlocker guard(c);
+    c->clear();
+    c->addItems(names);
+  }
+  state_.SKIP_FLG = skip;
+}
 void TLumivault1::FindList() {}
 void TLumivault1::ChkSaveEdits() {}
 

@@ -133,6 +133,7 @@ class TLumivault1 : public QMainWindow {
   QWidget* Panel1 = nullptr;
   QTreeWidget* TreeView2 = nullptr;
   QListWidget* ListBox4 = nullptr;
+  QComboBox* CMBSLS = nullptr;
   // Batch
   QListWidget* ListBox11 = nullptr;
   QWidget* Panel4 = nullptr;
@@ -150,7 +151,7 @@ class TLumivault1 : public QMainWindow {
   QListWidget* ListBox6 = nullptr;
   QLineEdit *MailFromEdit = nullptr, *MailToEdit = nullptr;
   QTabWidget* TabControl3 = nullptr;
-  QComboBox* CMBALBUMS2 = nullptr;
+  QComboBox *CMBALBUMS2 = nullptr, *CMBSLS2 = nullptr;
   QRadioButton* RDALBUMCLD = nullptr;
 
  public slots:

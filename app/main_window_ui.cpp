@@ -288,6 +288,9 @@ QWidget* TLumivault1::buildSlideShowTab() {
   TreeView2->setHeaderHidden(true);
   Panel1 = named(new QWidget(page), "Panel1");
   auto* pv = new QVBoxLayout(Panel1);
+  CMBSLS = named(new QComboBox(Panel1), "CMBSLS");
+  pv->addWidget(new QLabel("Select Slide Show:", Panel1));
+  pv->addWidget(CMBSLS);
   ListBox4 = named(new QListWidget(Panel1), "ListBox4");
   ListBox4->setToolTip("Select Transition between Photos");
   pv->addWidget(ListBox4);
@@ -374,6 +377,8 @@ QWidget* TLumivault1::buildMailTab() {
   }
   auto* cloud = new QVBoxLayout(TabControl3->widget(0));
   CMBALBUMS2 = named(new QComboBox, "CMBALBUMS2");
+  CMBSLS2 = named(new QComboBox, "CMBSLS2");
+  cloud->addWidget(CMBSLS2);
   RDALBUMCLD = named(new QRadioButton("Download Selected Album"), "RDALBUMCLD");
   cloud->addWidget(CMBALBUMS2);
   cloud->addWidget(RDALBUMCLD);

@@ -379,3 +379,23 @@ TEST_F(MainWindowTest, AnEmptyCatalogLeavesTheOrganizerFieldsOff) {
   EXPECT_EQ(w->TreeView1->topLevelItemCount(), 0);
   EXPECT_TRUE(w->state().CURR_PHOTOALBUM.isEmpty());
 }
+
+TEST_F(MainWindowTest, SlideShowSelectorsListEveryShowInTableOrder) {
+  ensureWorkingFolders(root.path());
+  {
+    lv::dataset::Table t(lv::catalog::slideShowHeaderSchema());
+    ASSERT_TRUE(t.open(root.file("SlideShow/SlideShowsHDR.cds")));
+    for (const char* name : {"Winter", "Autumn", "Summer"}) {
+      t.view().append();
+      t.view().setValue("Name", name);
+      ASSERT_TRUE(t.view().post());
+    }
+  }
+  auto w = start();
+  for (QComboBox* c : {w->CMBSLS, w->CMBSLSTHM, w->CMBSLS2}) {
+    ASSERT_EQ(c->count(), 3) << c->objectName().toStdString();
+    EXPECT_EQ(c->itemText(0), "Winter");
+    EXPECT_EQ(c->itemText(2), "Summer");
+  }
+  EXPECT_FALSE(w->state().SKIP_FLG);
+}
