@@ -198,15 +198,16 @@ void TLumivault1::OpenCatalogTable(const QString& path) {
     return;
   }
   if (!s.LASTPICTURE.isEmpty()) return;
-  dataset::View& v = t.view();
-  v.first();
-  if (v.text("RecordType") == "DA") {
-    s.CURRENT_PATH = s.HLDPATH = v.text("Path");
+  const auto [first, last] = catalog::firstAndLastByName(t);
+  const dataset::RowRef firstRow = t.rowAt(first);
+  if (firstRow.value("RecordType").toString() == "DA") {
+    s.CURRENT_PATH = s.HLDPATH = firstRow.value("Path").toString();
     if (QFileInfo::exists(s.CURRENT_PATH) && loadPictureFile(s.CURRENT_PATH)) LoadPicture();
   }
-  v.last();
-  if (v.text("RecordType") == "DA" && QFileInfo::exists(v.text("Path"))) {
-    QImageReader r(v.text("Path"));
+  const dataset::RowRef lastRow = t.rowAt(last);
+  const QString lastPath = lastRow.value("Path").toString();
+  if (lastRow.value("RecordType").toString() == "DA" && QFileInfo::exists(lastPath)) {
+    QImageReader r(lastPath);
     r.setAutoTransform(true);
     Image3->setImage(r.read());
   }

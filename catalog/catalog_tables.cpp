@@ -118,6 +118,19 @@ int deleteAlbum(dataset::Table& catalog, const QString& kind, const QString& nam
   return deleted;
 }
 
+std::pair<int, int> firstAndLastByName(const dataset::Table& catalog) {
+  const int nameField = catalog.fieldIndex("Name");
+  int first = -1, last = -1;
+  QString firstName, lastName;
+  for (int i = 0; i < catalog.rowCount(); ++i) {
+    const QString name = catalog.rowAt(i).value(nameField).toString();
+    // Rows come in ID order, so "<" keeps the lower ID and ">=" the higher.
+    if (first < 0 || dataset::compareCodePoints(name, firstName) < 0) first = i, firstName = name;
+    if (last < 0 || dataset::compareCodePoints(name, lastName) >= 0) last = i, lastName = name;
+  }
+  return {first, last};
+}
+
 QStringList photoAlbumNames(const dataset::Table& catalog) {
   QStringList names;
   const int kindField = catalog.fieldIndex("RecordType");

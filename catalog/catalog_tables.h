@@ -68,6 +68,10 @@ QString pathTooLongMessage(const QString& path);
 int deleteAlbum(dataset::Table& catalog, const QString& headerKind, const QString& name,
                 QString* error = nullptr);
 
+// Indexes (for Table::rowAt) of the first and the last row in name order
+// (ties by ID), found in one pass without sorting; {-1, -1} when empty.
+std::pair<int, int> firstAndLastByName(const dataset::Table& catalog);
+
 // Names of all photo albums, in name order.
 QStringList photoAlbumNames(const dataset::Table& catalog);
 

@@ -399,3 +399,26 @@ TEST_F(MainWindowTest, SlideShowSelectorsListEveryShowInTableOrder) {
   }
   EXPECT_FALSE(w->state().SKIP_FLG);
 }
+
+TEST_F(MainWindowTest, FirstCatalogPictureByNameOpensWhenNoLastPictureIsKnown) {
+  ensureWorkingFolders(root.path());
+  writePicture("pics/a.png", {21, 13});
+  writePicture("pics/z.png", {5, 7});
+  {
+    lv::dataset::Table t(lv::catalog::catalogSchema());
+    ASSERT_TRUE(t.open(root.file("Favorites/Favorites.cds")));
+    auto& v = t.view();
+    for (auto [name, path] : {std::pair{"z.png", root.file("pics/z.png")}, {"a.png", root.file("pics/a.png")}}) {
+      v.append();
+      v.setValue("RecordType", "DA");
+      v.setValue("Name", name);
+      v.setValue("Path", path);
+      v.setValue("LinkName", "Album");
+      ASSERT_TRUE(v.post());
+    }
+  }
+  auto w = start();
+  EXPECT_EQ(w->Image1->image().size(), QSize(21, 13));  // "a.png" comes first by name
+  EXPECT_EQ(w->Image3->image().size(), QSize(5, 7));    // the last by name, kept aside
+  EXPECT_EQ(w->state().CURRENT_PHOTOPATH, root.file("pics/a.png"));
+}

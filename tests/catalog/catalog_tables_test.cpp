@@ -183,3 +183,17 @@ TEST_F(CatalogTest, TreesKeepSameNamedAlbumAndListApart) {
   ASSERT_EQ(t.media[1].children.size(), 1);
   EXPECT_EQ(t.media[1].children[0].label, "   1.mp4 - 1.mp4 Description - /p/1.mp4");
 }
+
+TEST_F(CatalogTest, FirstAndLastByNameWithoutSorting) {
+  EXPECT_EQ(firstAndLastByName(catalog), std::make_pair(-1, -1));
+  header(" A", "m");
+  header(" A", "a");   // first by name
+  header(" A", "z");
+  header(" A", "z");   // same name, higher ID: the last
+  header(" A", "a");
+  const auto [first, last] = firstAndLastByName(catalog);
+  EXPECT_EQ(catalog.rowAt(first).value("Name").toString(), "a");
+  EXPECT_EQ(catalog.rowAt(first).id(), 2);
+  EXPECT_EQ(catalog.rowAt(last).value("Name").toString(), "z");
+  EXPECT_EQ(catalog.rowAt(last).id(), 4);
+}
