@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 
 #include "platform/ui/picture_view.h"
+#include "platform/ui/named.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -31,11 +32,7 @@
 namespace lv::app {
 namespace {
 
-template <class W>
-W* named(W* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
+using ui::named;
 
 QToolButton* toolButton(QToolBar* bar, const char* name, const QString& text, const QString& hint,
                         const QKeySequence& key = {}) {

@@ -2,6 +2,7 @@
 
 #include "app/help/help_pages.h"
 #include "platform/ui/ports.h"
+#include "platform/ui/named.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -14,11 +15,7 @@
 namespace lv::app {
 namespace {
 
-template <class W>
-W* named(W* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
+using ui::named;
 
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const QString& hint) {
   auto* b = named(new QPushButton(text, parent), name);

@@ -4,6 +4,7 @@
 #include "app/options/styles.h"
 #include "catalog/catalog_schema.h"
 #include "platform/ui/ports.h"
+#include "platform/ui/named.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,13 +25,9 @@
 
 namespace lv::app {
 
-namespace {
+using ui::named;
 
-template <class W>
-W* named(W* w, const QString& name) {
-  w->setObjectName(name);
-  return w;
-}
+namespace {
 
 QLabel* caption(const QString& text, QWidget* buddy) {
   auto* l = new QLabel(text);

@@ -4,6 +4,7 @@
 #include "app/options/options_store.h"
 
 #include "tests/support/scripted_ports.h"
+#include "tests/app/options/options_fixture.h"
 #include "tests/support/temp_root.h"
 
 #include <QDir>
@@ -110,14 +111,8 @@ TEST_F(SaveFolderTest, OnlyAnExistingFolderBelowTheRootCanTakeFiles) {
 
 // ---------------------------------------------------------------- the record
 
-class OptionsRecordTest : public RootTest {
+class OptionsRecordTest : public lv::test::OptionsFixture {
  protected:
-  AppState fresh() {
-    AppState s;
-    s.ROOTPATH = root.path();
-    s.SAVETOTRAN_FOLDER = s.WKDWNLD_PATH = root.path() + "/Pictures/";
-    return s;
-  }
   // A state and dialog values in which every stored value differs from its
   // start value.
   void fillDistinct(AppState& s, OptionsDialogValues& v) {

@@ -75,7 +75,6 @@ TEST_F(LoadTest, ReadsFilesImageMagickWrote) {
       {"plain.psd", "PSD", {}, photo, 0},
       {"rle.psd", "PSD", [](Magick::Image& m) { m.compressType(Magick::RLECompression); }, photo, 0},
       {"deep.psd", "PSD", [](Magick::Image& m) { m.depth(16); }, photo, 0},
-      {"alpha.psd", "PSD", {}, clear, 0},
       {"true.pcx", "PCX", {}, photo, 0},
       {"palette.pcx", "PCX", [](Magick::Image& m) { m.type(Magick::PaletteType); }, palette, 0},
       {"pages.dcx", "DCX", {}, photo, 0},

@@ -6,8 +6,9 @@
 #include "tests/support/qt_printers.h"
 
 #include <Magick++.h>
-#include <QImageReader>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace lv::imaging {
 namespace {
@@ -74,8 +75,23 @@ TEST(PictureTypes, UnknownExtensionMessageNamesTheExtension) {
   EXPECT_EQ(unknownExtensionMessage(".Jxr"), "Unknown picture file extension (.jxr)");
 }
 
-TEST(PictureTypes, ImageMagickRunsOneThreadPerCall) {
+void noteSignal(int) {}
+
+TEST(PictureTypes, InitialisingTheCodecsKeepsTheProgramsSignalHandlers) {
+  // The program catches termination signals from the first line of main.
+  struct sigaction mine {};
+  mine.sa_handler = noteSignal;
+  struct sigaction savedTerm {}, savedInt {};
+  ASSERT_EQ(::sigaction(SIGTERM, &mine, &savedTerm), 0);
+  ASSERT_EQ(::sigaction(SIGINT, &mine, &savedInt), 0);
   initialize();
+  canRead("PSD");
+  struct sigaction term {}, interrupt {};
+  ::sigaction(SIGTERM, &savedTerm, &term);
+  ::sigaction(SIGINT, &savedInt, &interrupt);
+  EXPECT_EQ(term.sa_handler, &noteSignal);
+  EXPECT_EQ(interrupt.sa_handler, &noteSignal);
+  // Callers decode on their own thread pool: one ImageMagick thread per call.
   EXPECT_EQ(Magick::ResourceLimits::thread(), 1u);
 }
 

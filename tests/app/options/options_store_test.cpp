@@ -1,6 +1,7 @@
 #include "app/options/options_store.h"
 
 #include "tests/support/scripted_ports.h"
+#include "tests/app/options/options_fixture.h"
 #include "tests/support/temp_root.h"
 
 #include <QDir>
@@ -11,14 +12,8 @@ using lv::test::RootTest;
 
 namespace {
 
-class OptionsTest : public RootTest {
+class OptionsTest : public lv::test::OptionsFixture {
  protected:
-  AppState fresh() {
-    AppState s;
-    s.ROOTPATH = root.path();
-    s.SAVETOTRAN_FOLDER = s.WKDWNLD_PATH = root.path() + "/Pictures/";
-    return s;
-  }
   // Writes one options record with `set` applied to its creation values.
   void storeRecord(const std::function<void(lv::dataset::View&)>& set) {
     lv::dataset::Table t(optionsSchema());
