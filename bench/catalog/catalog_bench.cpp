@@ -100,7 +100,12 @@ void BM_DeleteAlbumOf5000(benchmark::State& state) {
     lv::dataset::Table t(catalogSchema());
     if (!t.open(fixture().copy("delete.cds"))) return state.SkipWithError("open failed");
     state.ResumeTiming();
-    if (deleteAlbum(t, " A", "Album 3") != 5001) state.SkipWithError("delete failed");
+    QString error;
+    const int n = deleteAlbum(t, " A", "Album 3", &error);
+    if (n != 5000) {  // 4,999 files and the header
+      state.SkipWithError(qPrintable(QStringLiteral("deleted %1: %2").arg(n).arg(error)));
+      break;
+    }
   }
 }
 BENCHMARK(BM_DeleteAlbumOf5000)->Unit(benchmark::kMillisecond)->Iterations(3);
