@@ -244,6 +244,11 @@ QWidget* TLumivault1::buildEditTab() {
   ScrollBox1->setAlignment(Qt::AlignCenter);
   Image1 = named(new ui::PictureView, "Image1");
   Image1->setToolTip("Picture being edited");
+  Image1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(Image1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    state_.FOCUSEDCONTROL = "IMAGE1";
+    pictureMenu_->popup(Image1->mapToGlobal(at));
+  });
   ScrollBox1->setWidget(Image1);
   Image2 = named(new ui::PictureView(page), "Image2");  // the picture as loaded
   Image3 = named(new ui::PictureView(page), "Image3");

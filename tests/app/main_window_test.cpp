@@ -422,3 +422,10 @@ TEST_F(MainWindowTest, FirstCatalogPictureByNameOpensWhenNoLastPictureIsKnown) {
   EXPECT_EQ(w->Image3->image().size(), QSize(5, 7));    // the last by name, kept aside
   EXPECT_EQ(w->state().CURRENT_PHOTOPATH, root.file("pics/a.png"));
 }
+
+TEST_F(MainWindowTest, RightClickOnThePictureShowsThePictureMenu) {
+  auto w = start();
+  emit w->Image1->customContextMenuRequested(QPoint(5, 5));
+  EXPECT_TRUE(w->contextMenu(ContextMenu::Picture)->isVisible());
+  w->contextMenu(ContextMenu::Picture)->hide();
+}

@@ -2,16 +2,16 @@
 
 #include "platform/imaging/atomic_write.h"
 
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <optional>
+
 #include "tests/platform/imaging/imaging_test_util.h"
 #include "tests/platform/imaging/write_failure.h"
 #include "tests/support/temp_root.h"
-
-#include <QFileInfo>
-#include <gtest/gtest.h>
-
-#include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace lv::imaging {
 namespace {
@@ -26,7 +26,8 @@ TEST_F(AtomicWriteTest, ReplacingKeepsThePermissionBits) {
     ASSERT_TRUE(root.write(name, "old"));
     ASSERT_EQ(::chmod(QFile::encodeName(root.file(name)).constData(), mode_t(mode)), 0);
     QString error;
-    ASSERT_TRUE(writeFileAtomically(root.file(name), "new contents", &error)) << error.toStdString();
+    ASSERT_TRUE(writeFileAtomically(root.file(name), "new contents", &error))
+        << error.toStdString();
     EXPECT_EQ(root.read(name), QByteArray("new contents"));
     EXPECT_EQ(fileMode(root.file(name)), mode) << name.toStdString();
   }

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QImageWriter>
 #include <QtEndian>
-
 #include <cmath>
 #include <cstdlib>
 
@@ -17,8 +16,9 @@ QImage gradient(QSize size, bool withAlpha) {
   const int w = std::max(1, size.width() - 1), h = std::max(1, size.height() - 1);
   for (int y = 0; y < size.height(); ++y)
     for (int x = 0; x < size.width(); ++x)
-      img.setPixel(x, y, qRgba(255 * x / w, 255 * y / h, 255 - 255 * (x + y) / (w + h),
-                               withAlpha ? 64 + 191 * x / w : 255));
+      img.setPixel(x, y,
+                   qRgba(255 * x / w, 255 * y / h, 255 - 255 * (x + y) / (w + h),
+                         withAlpha ? 64 + 191 * x / w : 255));
   return img;
 }
 
@@ -63,7 +63,9 @@ QImage withTransparency(QSize size) {
 
 namespace {
 bool sameSize(const QImage& a, const QImage& b) { return !a.isNull() && a.size() == b.size(); }
-QImage premultiplied(const QImage& i) { return i.convertToFormat(QImage::Format_ARGB32_Premultiplied); }
+QImage premultiplied(const QImage& i) {
+  return i.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
 }  // namespace
 
 int maxChannelDifference(const QImage& a, const QImage& b) {
@@ -74,10 +76,9 @@ int maxChannelDifference(const QImage& a, const QImage& b) {
     const auto* la = reinterpret_cast<const QRgb*>(pa.constScanLine(y));
     const auto* lb = reinterpret_cast<const QRgb*>(pb.constScanLine(y));
     for (int x = 0; x < pa.width(); ++x) {
-      worst = std::max({worst, std::abs(qRed(la[x]) - qRed(lb[x])),
-                        std::abs(qGreen(la[x]) - qGreen(lb[x])),
-                        std::abs(qBlue(la[x]) - qBlue(lb[x])),
-                        std::abs(qAlpha(la[x]) - qAlpha(lb[x]))});
+      worst = std::max(
+          {worst, std::abs(qRed(la[x]) - qRed(lb[x])), std::abs(qGreen(la[x]) - qGreen(lb[x])),
+           std::abs(qBlue(la[x]) - qBlue(lb[x])), std::abs(qAlpha(la[x]) - qAlpha(lb[x]))});
     }
   }
   return worst;
@@ -124,8 +125,8 @@ QByteArray encodeWithMagick(const QImage& image, const char* coder,
 QByteArray withExifOrientation(const QByteArray& jpeg, int orientation) {
   QByteArray tiff;
   tiff += QByteArray("MM\0*", 4);
-  tiff += QByteArray("\0\0\0\x08", 4);  // first IFD right after the header
-  tiff += QByteArray("\0\x01", 2);      // one entry
+  tiff += QByteArray("\0\0\0\x08", 4);                // first IFD right after the header
+  tiff += QByteArray("\0\x01", 2);                    // one entry
   tiff += QByteArray("\x01\x12\0\x03\0\0\0\x01", 8);  // Orientation, SHORT, count 1
   tiff += char(0);
   tiff += char(orientation);
@@ -211,18 +212,18 @@ QByteArray solidWmf(int w, int h, QRgb colour) {
   u16(1), u16(9), u16(0x0300), u32(words), u16(1), u32(7), u16(0);
   u32(5), u16(0x020b), u16(0), u16(0);  // SetWindowOrg
   u32(5), u16(0x020c), u16(h), u16(w);  // SetWindowExt
-  const quint32 ref = quint32(qRed(colour)) | quint32(qGreen(colour)) << 8 |
-                      quint32(qBlue(colour)) << 16;
-  u32(7), u16(0x02fc), u16(0), u32(ref), u16(0);  // CreateBrushIndirect, solid
-  u32(4), u16(0x012d), u16(0);                    // SelectObject 0
+  const quint32 ref =
+      quint32(qRed(colour)) | quint32(qGreen(colour)) << 8 | quint32(qBlue(colour)) << 16;
+  u32(7), u16(0x02fc), u16(0), u32(ref), u16(0);        // CreateBrushIndirect, solid
+  u32(4), u16(0x012d), u16(0);                          // SelectObject 0
   u32(7), u16(0x041b), u16(h), u16(w), u16(0), u16(0);  // Rectangle
-  u32(3), u16(0);                                        // end of file
+  u32(3), u16(0);                                       // end of file
   return out;
 }
 
 QStringList folderEntries(const QString& folder) {
-  QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                             QDir::NoDotAndDotDot);
+  QStringList names =
+      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   names.sort();
   return names;
 }

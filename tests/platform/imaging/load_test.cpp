@@ -1,20 +1,19 @@
 // Reading pictures: content detection, the ImageMagick types, orientation,
 // scaled reads, the size guard and broken files.
 
-#include "platform/imaging/picture_io.h"
-
-#include "tests/platform/imaging/imaging_test_util.h"
-#include "tests/support/temp_root.h"
-
 #include <Magick++.h>
-#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QFileInfo>
 #include <atomic>
 #include <functional>
-#include <sys/stat.h>
 #include <thread>
 #include <vector>
+
+#include "platform/imaging/picture_io.h"
+#include "tests/platform/imaging/imaging_test_util.h"
+#include "tests/support/temp_root.h"
 
 namespace lv::imaging {
 namespace {
@@ -33,9 +32,9 @@ TEST_F(LoadTest, ContentDecidesWhenItIdentifiesTheType) {
     QByteArray bytes;
     const char* type;
   } cases[] = {
-      {"really-png.jpg", png, "PNG"},  {"really-png.tga", png, "PNG"},
-      {"really-bmp.gif", bmp, "BMP"},  {"really-psd.tif", psd, "PSD"},
-      {"no-extension", png, "PNG"},    {"really-png.PNG", png, "PNG"},
+      {"really-png.jpg", png, "PNG"}, {"really-png.tga", png, "PNG"},
+      {"really-bmp.gif", bmp, "BMP"}, {"really-psd.tif", psd, "PSD"},
+      {"no-extension", png, "PNG"},   {"really-png.PNG", png, "PNG"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(root.write(c.name, c.bytes));
@@ -69,11 +68,13 @@ TEST_F(LoadTest, ReadsFilesImageMagickWrote) {
   const QImage clear = withTransparency(QSize(42, 30));
   const MagickFile files[] = {
       {"plain.tga", "TGA", {}, photo, 0},
-      {"rle.tga", "TGA", [](Magick::Image& m) { m.compressType(Magick::RLECompression); }, photo, 0},
+      {"rle.tga", "TGA", [](Magick::Image& m) { m.compressType(Magick::RLECompression); }, photo,
+       0},
       {"alpha.tga", "TGA", {}, clear, 0},
       {"palette.tga", "TGA", [](Magick::Image& m) { m.type(Magick::PaletteType); }, palette, 0},
       {"plain.psd", "PSD", {}, photo, 0},
-      {"rle.psd", "PSD", [](Magick::Image& m) { m.compressType(Magick::RLECompression); }, photo, 0},
+      {"rle.psd", "PSD", [](Magick::Image& m) { m.compressType(Magick::RLECompression); }, photo,
+       0},
       {"deep.psd", "PSD", [](Magick::Image& m) { m.depth(16); }, photo, 0},
       {"true.pcx", "PCX", {}, photo, 0},
       {"palette.pcx", "PCX", [](Magick::Image& m) { m.type(Magick::PaletteType); }, palette, 0},
@@ -125,8 +126,10 @@ TEST_F(LoadTest, ExifOrientationShowsPhotosUpright) {
     QSize shown;
     QPoint red;  // a point inside the red corner as shown
   } cases[] = {
-      {1, {60, 40}, {4, 4}},  {3, {60, 40}, {55, 35}},
-      {6, {40, 60}, {35, 4}}, {8, {40, 60}, {4, 55}},
+      {1, {60, 40}, {4, 4}},
+      {3, {60, 40}, {55, 35}},
+      {6, {40, 60}, {35, 4}},
+      {8, {40, 60}, {4, 55}},
   };
   for (const auto& c : cases) {
     const QString name = QString("turned-%1.jpg").arg(c.orientation);
@@ -181,7 +184,8 @@ TEST_F(LoadTest, ScaledReadsFitTheBoxAndNeverEnlarge) {
     ASSERT_FALSE(thumb.isNull()) << c.name << ": " << error.toStdString();
     EXPECT_EQ(thumb.size(), c.expected) << c.name;
     EXPECT_TRUE(error.isEmpty());
-    const QImage reference = picture.scaled(c.expected, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage reference =
+        picture.scaled(c.expected, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     EXPECT_LT(meanChannelDifference(thumb, reference), ext == "GIF" ? 12.0 : 6.0) << c.name;
   }
 }
@@ -203,7 +207,7 @@ TEST_F(LoadTest, PixelLimitRefusesByTheHeaderForEveryDecoder) {
     const char* name;
     QByteArray bytes;
   } files[] = {
-      {"a.png", encodeWithQt(picture, "png")},   {"a.jpg", encodeWithQt(picture, "jpeg")},
+      {"a.png", encodeWithQt(picture, "png")},     {"a.jpg", encodeWithQt(picture, "jpeg")},
       {"a.psd", encodeWithMagick(picture, "PSD")}, {"a.tga", encodeWithMagick(picture, "TGA")},
       {"a.jp2", encodeWithMagick(picture, "JP2")},
   };
@@ -236,7 +240,8 @@ TEST_F(LoadTest, BrokenFilesGiveAnErrorNamingTheFile) {
   const QByteArray jp2 = encodeWithMagick(picture, "JP2");
   const QByteArray garbage = QByteArray("This is not a picture, only some text.\n").repeated(20);
   auto bytes = [this](QByteArray b) {
-    return [this, b](const QString& path) { ASSERT_TRUE(root.write(QFileInfo(path).fileName(), b)); };
+    return
+        [this, b](const QString& path) { ASSERT_TRUE(root.write(QFileInfo(path).fileName(), b)); };
   };
   const BadFile cases[] = {
       {"empty.jpg", bytes({}), LoadError::Empty},
@@ -257,7 +262,8 @@ TEST_F(LoadTest, BrokenFilesGiveAnErrorNamingTheFile) {
       {"photo.jxr", bytes(garbage), LoadError::UnknownType},
       {"missing.jpg", [](const QString&) {}, LoadError::NotFound},
       {"folder.jpg", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, LoadError::NotAFile},
-      {"pipe.jpg", [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
+      {"pipe.jpg",
+       [](const QString& p) { ASSERT_EQ(::mkfifo(QFile::encodeName(p).constData(), 0600), 0); },
        LoadError::NotAFile},
   };
   for (const BadFile& c : cases) {

@@ -1,17 +1,16 @@
 // Saving pictures: every writable type read back, transparency, JPEG
 // quality, unwritable types and failed saves.
 
-#include "platform/imaging/picture_io.h"
+#include <gtest/gtest.h>
 
+#include <QPainter>
+#include <optional>
+#include <set>
+
+#include "platform/imaging/picture_io.h"
 #include "tests/platform/imaging/imaging_test_util.h"
 #include "tests/platform/imaging/write_failure.h"
 #include "tests/support/temp_root.h"
-
-#include <QPainter>
-#include <gtest/gtest.h>
-
-#include <optional>
-#include <set>
 
 namespace lv::imaging {
 namespace {
@@ -34,15 +33,23 @@ std::vector<RoundTrip> roundTrips() {
   const QImage photo = gradient(QSize(64, 48));
   const QImage square = gradient(QSize(64, 64));
   return {
-      {"JPG", "JPEG", photo, Compare::Close, 2.5},  {"JPE", "JPEG", photo, Compare::Close, 2.5},
-      {"JPEG", "JPEG", photo, Compare::Close, 2.5}, {"JP2", "JP2", photo, Compare::Close, 1.0},
-      {"J2K", "J2K", photo, Compare::Close, 1.0},   {"TIFF", "TIFF", photo, Compare::Exact},
-      {"TIF", "TIFF", photo, Compare::Exact},       {"BMP", "BMP", photo, Compare::Exact},
-      {"ICO", "ICO", photo, Compare::Exact},        {"TGA", "TGA", photo, Compare::Exact},
-      {"PSD", "PSD", photo, Compare::Exact},        {"PNG", "PNG", photo, Compare::Exact},
+      {"JPG", "JPEG", photo, Compare::Close, 2.5},
+      {"JPE", "JPEG", photo, Compare::Close, 2.5},
+      {"JPEG", "JPEG", photo, Compare::Close, 2.5},
+      {"JP2", "JP2", photo, Compare::Close, 1.0},
+      {"J2K", "J2K", photo, Compare::Close, 1.0},
+      {"TIFF", "TIFF", photo, Compare::Exact},
+      {"TIF", "TIFF", photo, Compare::Exact},
+      {"BMP", "BMP", photo, Compare::Exact},
+      {"ICO", "ICO", photo, Compare::Exact},
+      {"TGA", "TGA", photo, Compare::Exact},
+      {"PSD", "PSD", photo, Compare::Exact},
+      {"PNG", "PNG", photo, Compare::Exact},
       {"GIF", "GIF", fourColours(QSize(64, 48)), Compare::Exact},
-      {"ICNS", "ICNS", square, Compare::Exact},     {"PCX", "PCX", photo, Compare::Exact},
-      {"DCX", "DCX", photo, Compare::Exact},        {"WEBP", "WEBP", photo, Compare::Close, 4.0},
+      {"ICNS", "ICNS", square, Compare::Exact},
+      {"PCX", "PCX", photo, Compare::Exact},
+      {"DCX", "DCX", photo, Compare::Exact},
+      {"WEBP", "WEBP", photo, Compare::Close, 4.0},
       {"PPM", "PPM", photo, Compare::Exact},
       {"PGM", "PGM", greyRamp(QSize(64, 48)), Compare::Exact},
       {"PBM", "PBM", blackAndWhite(QSize(64, 48)), Compare::Exact},
@@ -66,15 +73,19 @@ TEST_F(SaveTest, EveryWritableTypeReadsBackTheSamePicture) {
       EXPECT_LT(meanChannelDifference(r.image, c.picture), c.meanTolerance) << c.ext;
   }
   // A type that becomes writable needs a row above.
-  for (const QString& ext : writableExtensions()) EXPECT_TRUE(covered.count(ext)) << ext.toStdString();
+  for (const QString& ext : writableExtensions())
+    EXPECT_TRUE(covered.count(ext)) << ext.toStdString();
 }
 
 TEST_F(SaveTest, SavingFromThePremultipliedEditorFormatKeepsThePixels) {
-  const QImage picture = gradient(QSize(40, 30)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  for (const char* name : {"edit.png", "edit.bmp", "edit.tga", "edit.psd", "edit.gif", "edit.tif"}) {
-    const QImage source = QString(name).endsWith(".gif")
-                              ? fourColours(QSize(40, 30)).convertToFormat(QImage::Format_ARGB32_Premultiplied)
-                              : picture;
+  const QImage picture =
+      gradient(QSize(40, 30)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  for (const char* name :
+       {"edit.png", "edit.bmp", "edit.tga", "edit.psd", "edit.gif", "edit.tif"}) {
+    const QImage source =
+        QString(name).endsWith(".gif")
+            ? fourColours(QSize(40, 30)).convertToFormat(QImage::Format_ARGB32_Premultiplied)
+            : picture;
     ASSERT_TRUE(savePicture(source, root.file(name), 95)) << name;
     const QImage back = loadPicture(root.file(name));
     EXPECT_EQ(maxChannelDifference(back, source), 0) << name;

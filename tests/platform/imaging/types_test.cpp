@@ -1,14 +1,13 @@
 // Which extensions can be read and written, and how extensions are taken
 // from file names.
 
-#include "platform/imaging/picture_io.h"
-
-#include "tests/support/qt_printers.h"
-
 #include <Magick++.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
+
+#include "platform/imaging/picture_io.h"
+#include "tests/support/qt_printers.h"
 
 namespace lv::imaging {
 namespace {
@@ -22,13 +21,13 @@ struct Capability {
 // The eighteen picture extensions of the thumbnail view, and the extra types
 // the picture program's save dialog offers.
 const Capability kCapabilities[] = {
-    {"JPG", true, true},   {"JPE", true, true},   {"JPEG", true, true}, {"JP2", true, true},
-    {"J2K", true, true},   {"TIFF", true, true},  {"TIF", true, true},  {"BMP", true, true},
-    {"ICO", true, true},   {"TGA", true, true},   {"PSD", true, true},  {"PNG", true, true},
+    {"JPG", true, true},   {"JPE", true, true},   {"JPEG", true, true},  {"JP2", true, true},
+    {"J2K", true, true},   {"TIFF", true, true},  {"TIF", true, true},   {"BMP", true, true},
+    {"ICO", true, true},   {"TGA", true, true},   {"PSD", true, true},   {"PNG", true, true},
     {"GIF", true, true},   {"WMF", true, false},  {"HDP", false, false}, {"JXR", false, false},
-    {"WDP", false, false}, {"ICNS", true, true},  {"PCX", true, true},  {"DCX", true, true},
-    {"WEBP", true, true},  {"PPM", true, true},   {"PGM", true, true},  {"PBM", true, true},
-    {"TXT", false, false}, {"PDF", false, false}, {"PS", false, false}, {"SVG", false, false},
+    {"WDP", false, false}, {"ICNS", true, true},  {"PCX", true, true},   {"DCX", true, true},
+    {"WEBP", true, true},  {"PPM", true, true},   {"PGM", true, true},   {"PBM", true, true},
+    {"TXT", false, false}, {"PDF", false, false}, {"PS", false, false},  {"SVG", false, false},
     {"MSL", false, false}, {"", false, false},
 };
 
@@ -63,9 +62,14 @@ TEST(PictureTypes, ExtensionIsTheUpperCaseTextAfterTheLastDotOfTheFileName) {
     const char* path;
     const char* ext;
   } cases[] = {
-      {"photo.JpG", "JPG"},         {"photo.jpg", "JPG"},       {"/a/b/archive.tar.jpg", "JPG"},
-      {"photo", ""},                {"/folder.d/photo", ""},    {"photo.", ""},
-      {"/x/.hidden.png", "PNG"},    {"C.Tiff", "TIFF"},
+      {"photo.JpG", "JPG"},
+      {"photo.jpg", "JPG"},
+      {"/a/b/archive.tar.jpg", "JPG"},
+      {"photo", ""},
+      {"/folder.d/photo", ""},
+      {"photo.", ""},
+      {"/x/.hidden.png", "PNG"},
+      {"C.Tiff", "TIFF"},
   };
   for (const auto& c : cases) EXPECT_EQ(fileExtension(c.path), QString(c.ext)) << c.path;
 }
@@ -81,12 +85,14 @@ TEST(PictureTypes, InitialisingTheCodecsKeepsTheProgramsSignalHandlers) {
   // The program catches termination signals from the first line of main.
   struct sigaction mine {};
   mine.sa_handler = noteSignal;
-  struct sigaction savedTerm {}, savedInt {};
+  struct sigaction savedTerm {
+  }, savedInt{};
   ASSERT_EQ(::sigaction(SIGTERM, &mine, &savedTerm), 0);
   ASSERT_EQ(::sigaction(SIGINT, &mine, &savedInt), 0);
   initialize();
   canRead("PSD");
-  struct sigaction term {}, interrupt {};
+  struct sigaction term {
+  }, interrupt{};
   ::sigaction(SIGTERM, &savedTerm, &term);
   ::sigaction(SIGINT, &savedInt, &interrupt);
   EXPECT_EQ(term.sa_handler, &noteSignal);

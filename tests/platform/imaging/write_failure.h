@@ -1,12 +1,12 @@
 #pragma once
 // File-system conditions for the saving tests.
 
-#include <QFile>
-#include <QString>
-
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <QFile>
+#include <QString>
+#include <csignal>
 
 namespace lv::imaging::test {
 
