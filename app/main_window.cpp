@@ -9,6 +9,7 @@
 #include "catalog/catalog_tables.h"
 #include "catalog/catalog_trees.h"
 #include "mail/account_schema.h"
+#include "platform/imaging/picture_io.h"
 #include "platform/ui/picture_view.h"
 #include "platform/ui/ports.h"
 
@@ -206,11 +207,8 @@ void TLumivault1::OpenCatalogTable(const QString& path) {
   }
   const dataset::RowRef lastRow = t.rowAt(last);
   const QString lastPath = lastRow.value("Path").toString();
-  if (lastRow.value("RecordType").toString() == "DA" && QFileInfo::exists(lastPath)) {
-    QImageReader r(lastPath);
-    r.setAutoTransform(true);
-    Image3->setImage(r.read());
-  }
+  if (lastRow.value("RecordType").toString() == "DA" && QFileInfo::exists(lastPath))
+    Image3->setImage(imaging::loadPicture(lastPath));
 }
 
 void TLumivault1::OpenSlideShowTables(const QString& picturePath, const QString& soundPath,
@@ -299,11 +297,10 @@ void TLumivault1::FindList() {}
 void TLumivault1::ChkSaveEdits() {}
 
 bool TLumivault1::loadPictureFile(const QString& path) {
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  QImage img = reader.read();
+  QString error;
+  const QImage img = imaging::loadPicture(path, &error);
   if (img.isNull()) {
-    report(QStringLiteral("The picture %1 could not be loaded: %2").arg(path, reader.errorString()));
+    report(error);
     if (state_.LASTPICTURE == path) state_.LASTPICTURE.clear();
     return false;
   }

@@ -1,9 +1,9 @@
 #include "catalog/catalog_trees.h"
 
 #include "app/file_types.h"
+#include "platform/imaging/picture_io.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -83,12 +83,7 @@ void loadIcons(QTreeWidget* tree, std::vector<std::pair<QTreeWidgetItem*, QStrin
     for (const auto& [item, path] : jobs) {
       if (!target) return;
       if (!QFileInfo(path).isFile()) continue;
-      QImageReader r(path);
-      r.setAutoTransform(true);
-      const QSize full = r.size();
-      if (full.isValid() && qint64(full.width()) * full.height() > 200'000'000) continue;
-      if (full.isValid()) r.setScaledSize(full.scaled(16, 16, Qt::KeepAspectRatio));
-      const QImage img = r.read();
+      const QImage img = imaging::loadScaled(path, QSize(16, 16));
       if (img.isNull()) continue;
       QMetaObject::invokeMethod(target, [target, generation, item, img] {
         if (!target || target->property("lvIconGeneration").toULongLong() != generation) return;
