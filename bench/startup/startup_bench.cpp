@@ -3,6 +3,8 @@
 // runs), against a bare Qt main window as the floor.
 //
 //   bench_startup [runs]
+//   bench_startup --seed <folder>      (only make a 100,000-row catalog there)
+//   bench_startup --role lumivault <folder>   (one start, e.g. under a profiler)
 //
 // Each run is a fresh process (this program started again with a role
 // argument), on the offscreen platform unless QT_QPA_PLATFORM says otherwise;
@@ -104,6 +106,11 @@ void seedCatalog(const QString& root, int rows) {
 int main(int argc, char** argv) {
   if (argc >= 4 && std::string(argv[1]) == "--role")
     return child(1, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+  if (argc >= 3 && std::string(argv[1]) == "--seed") {  // a folder to profile by hand
+    QCoreApplication app(argc, argv);
+    seedCatalog(QString::fromLocal8Bit(argv[2]), 100000);
+    return 0;
+  }
 
   QCoreApplication app(argc, argv);
   const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
