@@ -256,7 +256,9 @@ QWidget* TLumivault1::buildEditTab() {
   Image3->hide();
   split->addWidget(TabControl2);
   split->addWidget(ScrollBox1);
+  split->setStretchFactor(0, 0);
   split->setStretchFactor(1, 1);
+  split->setSizes({190, 410});  // most of the height for the picture
   v->addWidget(split);
   connect(TabControl2, &QTabWidget::currentChanged, this, &TLumivault1::TabControl2Change);
   return page;

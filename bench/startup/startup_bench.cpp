@@ -4,7 +4,8 @@
 //
 //   bench_startup [runs]
 //   bench_startup --seed <folder>      (only make a 100,000-row catalog there)
-//   bench_startup --role lumivault <folder>   (one start, e.g. under a profiler)
+//   bench_startup --role lumivault <folder>   (one start, e.g. under a profiler;
+//                                              LV_SCREENSHOT=file.png saves the window)
 //
 // Each run is a fresh process (this program started again with a role
 // argument), on the offscreen platform unless QT_QPA_PLATFORM says otherwise;
@@ -39,7 +40,9 @@ int child(int argc, char** argv, const QString& role, const QString& root) {
     w = std::make_unique<lv::app::TLumivault1>(lv::app::StartOptions{root, {"lumivault"}});
   }
   w->show();
+  const QString shot = qEnvironmentVariable("LV_SCREENSHOT");
   QTimer::singleShot(0, [&] {
+    if (!shot.isEmpty()) w->grab().save(shot);
     std::printf("shown\n");
     std::fflush(stdout);
     app.quit();
