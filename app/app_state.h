@@ -47,6 +47,7 @@ struct AppState {
   QString SETFOLDER;
   QString WKFILTER;
   QString LASTPICTURE;
+  QString PICTFILENAME;
   QString CURRENT_PATH;
   QString HLDPATH;
   QString CURRENT_THUMBS;
