@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/help/help_window.h"
+#include "app/help/message_window.h"
 #include "app/help/quick_start.h"
 #include "app/options/styles.h"
 #include "app/options/options_store.h"
@@ -15,6 +16,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -65,6 +70,10 @@ TLumivault1::TLumivault1(const StartOptions& start, QWidget* parent)
       ClientDataSet4(std::make_unique<dataset::Table>(mail::accountSchema())) {
   buildUi();
   TQuikStart1_ = new TQuikStart1(this);
+  Image1->installEventFilter(this);
+  Image1->setAcceptDrops(true);
+  connect(UndoBtn, &QToolButton::clicked, this, &TLumivault1::UndoBtnClick);
+  connect(SaveBtn, &QToolButton::clicked, this, &TLumivault1::SaveBtnClick);
   connect(TabControl1, &QTabWidget::currentChanged, this, &TLumivault1::TabControl1Change);
   FormCreate(start);
 }
@@ -294,7 +303,13 @@ void TLumivault1::FillSlideShowLists() {
   state_.SKIP_FLG = skip;
 }
 void TLumivault1::FindList() {}
-void TLumivault1::ChkSaveEdits() {}
+void TLumivault1::ChkSaveEdits() {
+  QString error;
+  const bool ok = editor::ChkSaveEdits(
+      state_, undoOwners_, Image1->image(),
+      [this](const QString& question) { return askMessageWindow(this, state_, question); }, &error);
+  if (!ok) ui::warn(this, error);
+}
 
 bool TLumivault1::loadPictureFile(const QString& path) {
   QString error;
@@ -312,7 +327,12 @@ bool TLumivault1::loadPictureFile(const QString& path) {
 void TLumivault1::LoadPicture() {
   AppState& s = state_;
   Label3A->setText(s.CURRENT_PATH);
+  const int cut = InStrRev(s.CURRENT_PATH, s.FILE_DELIM2);
+  s.PICTFILENAME = cut < 0 ? s.CURRENT_PATH : s.CURRENT_PATH.mid(cut);
   s.LASTPICTURE = s.CURRENT_PHOTOPATH = s.CURRENT_PATH;
+  QString error;
+  if (!editor::AddUndoImage(s, undoOwners_, Image1->image(), s.CURRENT_PATH, &error))
+    ui::warn(this, error);
   // Placement: a picture that fits is centred, a larger one scrolls.
   const QSize pic = Image1->image().size();
   if (pic.width() <= Image1->width() && pic.height() <= Image1->height()) {
@@ -471,6 +491,73 @@ void TLumivault1::CMBFILTERChange() {
   BusyCursor busy;
   SetFilterPictureTypes(state_.types, CMBFILTER->currentIndex());
   ShowFolderThumbNails();
+}
+
+// ---------------------------------------------------------------- editing
+
+void TLumivault1::UndoBtnClick() {
+  QImage working = Image1->image();
+  QString error;
+  if (!editor::UndoLastEdit(state_, undoOwners_, working, &error)) {
+    ui::warn(this, error);
+    return;
+  }
+  Image1->setImage(working);
+}
+
+void TLumivault1::SaveBtnClick() {
+  AppState& s = state_;
+  if (activeTab() != MainTab::Edit || Image1->isEmpty()) return;
+  ui::FileRequest r;
+  r.caption = "Save Picture or Create New Picture";
+  r.directory = s.HLDPATH2;
+  r.proposedName = s.CURRENT_PATH;
+  r.filters = ToQtNameFilters(s.WKFILTER);
+  r.selectedFilter = editor::saveFilterIndex(s.CURRENT_PATH);
+  if (r.selectedFilter == 0) r.selectedFilter = openDialogFilterIndex_;
+  r.defaultSuffix = UpperFileExt(s.CURRENT_PATH);
+  const ui::FileChoice c = ui::dialogs().saveFile(this, r);
+  if (!c.accepted()) return;
+  QString error;
+  if (!imaging::savePicture(Image1->image(), c.paths.first(), -1, &error)) ui::warn(this, error);
+}
+
+bool TLumivault1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != Image1) return QMainWindow::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: state_.FOCUSEDCONTROL = "IMAGE1"; break;
+    case QEvent::MouseButtonDblClick:
+      Image1->setFit(Image1->fit() == ui::PictureView::Fit::Stretch ? ui::PictureView::Fit::OwnSize
+                                                                    : ui::PictureView::Fit::Stretch);
+      state_.FOCUSEDCONTROL = "IMAGE1";
+      return true;
+    case QEvent::DragEnter: {
+      auto* e = static_cast<QDragEnterEvent*>(event);
+      if (e->mimeData()->hasUrls() || e->mimeData()->hasText()) e->acceptProposedAction();
+      return true;
+    }
+    case QEvent::Drop: {
+      // A dropped local picture file becomes the working, base and target
+      // picture; anything else is ignored.
+      auto* e = static_cast<QDropEvent*>(event);
+      const QMimeData* m = e->mimeData();
+      QString path = m->hasUrls() && !m->urls().isEmpty() ? m->urls().first().toLocalFile() : m->text().trimmed();
+      if (path.startsWith("file:")) path = QUrl(path).toLocalFile();
+      if (QFileInfo(path).isFile()) {
+        const QImage img = imaging::loadPicture(path);
+        if (!img.isNull()) {
+          Image1->setImage(img);
+          Image2->setImage(img);
+          Image3->setImage(img);
+          undoOwners_.shownOwner = path;
+        }
+      }
+      e->acceptProposedAction();
+      return true;
+    }
+    default: break;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- menus

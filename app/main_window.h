@@ -4,6 +4,7 @@
 
 #include "app/app_state.h"
 #include "app/shell_rules.h"
+#include "editor/edit_session.h"
 #include "platform/dataset/table.h"
 
 #include <QMainWindow>
@@ -162,11 +163,14 @@ class TLumivault1 : public QMainWindow {
   void THelpBtnClick();
   void OptionsBtnClick();
   void CMBFILTERChange();
+  void UndoBtnClick();
+  void SaveBtnClick();
 
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildUi();
@@ -211,6 +215,7 @@ class TLumivault1 : public QMainWindow {
   void report(const QString& message);
 
   AppState state_;
+  editor::HistoryOwners undoOwners_;
   std::unique_ptr<dataset::Table> ClientDataSet1;  // catalog
   std::unique_ptr<dataset::Table> ClientDataSet2;  // slide-show pictures
   std::unique_ptr<dataset::Table> ClientDataSet3;  // slide-show sounds

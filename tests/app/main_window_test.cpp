@@ -429,3 +429,40 @@ TEST_F(MainWindowTest, RightClickOnThePictureShowsThePictureMenu) {
   EXPECT_TRUE(w->contextMenu(ContextMenu::Picture)->isVisible());
   w->contextMenu(ContextMenu::Picture)->hide();
 }
+
+TEST_F(MainWindowTest, LoadingRemembersAStateAndUndoSaveAndCloseWork) {
+  writePicture("pics/a.png", {30, 20}, Qt::red);
+  auto w = start({"lumivault", root.file("pics/a.png")});
+  EXPECT_EQ(w->state().PICTFILENAME, "a.png");
+  EXPECT_TRUE(QFileInfo::exists(root.file("Temp/a@1.png")));
+  // The first showing loads the start file a second time: a second state.
+  const int loaded = w->state().IMAGE_ARRPOS;
+  ASSERT_GE(loaded, 1);
+
+  w->UndoBtn->click();
+  EXPECT_EQ(w->Image1->image().size(), QSize(30, 20));
+
+  // Save on the Edit tab: the dialog proposes the picture and its filter entry.
+  dialogs.chooseFiles({root.file("pics/copy.jpg")});
+  w->SaveBtn->click();
+  ASSERT_EQ(dialogs.fileCalls().size(), 1u);
+  EXPECT_EQ(dialogs.fileCalls()[0].request.caption, "Save Picture or Create New Picture");
+  EXPECT_EQ(dialogs.fileCalls()[0].request.proposedName, root.file("pics/a.png"));
+  EXPECT_EQ(dialogs.fileCalls()[0].request.selectedFilter, 5);  // "Png"
+  EXPECT_TRUE(QFileInfo::exists(root.file("pics/copy.jpg")));
+
+  // An edit not yet saved is offered for saving at close; OK writes it back.
+  QImage edited(30, 20, QImage::Format_ARGB32);
+  edited.fill(Qt::blue);
+  w->Image1->setImage(edited);
+  w->state().NEEDSAVE_FLG = true;
+  dialogs.onExec([](QDialog& d) {
+    d.accept();
+    return int(QDialog::Accepted);
+  });
+  w->close();
+  EXPECT_EQ(dialogs.execCount(), 1);
+  EXPECT_EQ(w->state().MESSAGEWIN_MSG, "Do you want to Save Changes to the File - a.png ?");
+  EXPECT_EQ(QImage(root.file("pics/a.png")).pixelColor(0, 0), QColor(Qt::blue));
+  EXPECT_FALSE(QFileInfo::exists(root.file("Temp/a@1.png")));  // Temp emptied after
+}
