@@ -9,6 +9,7 @@
 #include "catalog/catalog_schema.h"
 #include "catalog/catalog_tables.h"
 #include "catalog/catalog_trees.h"
+#include "editor/geometry.h"
 #include "mail/account_schema.h"
 #include "platform/imaging/picture_io.h"
 #include "platform/ui/picture_view.h"
@@ -20,6 +21,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -144,7 +146,10 @@ void TLumivault1::FormCreate(const StartOptions& start) {
   FillAlbumLists();
 
   s.SKIP_FLG = false;
-  TrackBar1->setValue(0);
+  {
+    QSignalBlocker guard(TrackBar1);
+    TrackBar1->setValue(0);
+  }
   s.WKFILTER = kPictureFilter;
 
   TabControl2->setCurrentIndex(0);
@@ -333,7 +338,14 @@ void TLumivault1::LoadPicture() {
   QString error;
   if (!editor::AddUndoImage(s, undoOwners_, Image1->image(), s.CURRENT_PATH, &error))
     ui::warn(this, error);
-  // Placement: a picture that fits is centred, a larger one scrolls.
+  RSzeHBtn->setText(QString::number(Image1->image().height()));
+  RSzeWBtn->setText(QString::number(Image1->image().width()));
+  placePicture();
+}
+
+void TLumivault1::placePicture() {
+  // A picture that fits is centred; a larger one gets a control of its own
+  // size at the top left, so the scroll box scrolls over all of it.
   const QSize pic = Image1->image().size();
   if (pic.width() <= Image1->width() && pic.height() <= Image1->height()) {
     ScrollBox1->setAlignment(Qt::AlignCenter);
@@ -558,6 +570,86 @@ bool TLumivault1::eventFilter(QObject* watched, QEvent* event) {
     default: break;
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- geometry
+
+void TLumivault1::RotateBtnClick() {
+  Switch1->setVisible(false);
+  TrackBar1->setRange(0, 360);
+  Label26->setText("0         360");
+  const bool show = !TrackBar1->isVisible();
+  TrackBar1->setVisible(show);
+  Label26->setVisible(show);
+  for (QWidget* w : std::initializer_list<QWidget*>{RSzeHBtn, RSzeWBtn, CHKASPK}) w->setVisible(false);
+  state_.RESIZEON_FLG = false;
+}
+
+void TLumivault1::TrackBar1Change() {
+  // Every rotation starts again from the picture as loaded.
+  Image1->setImage(editor::rotatePicture(Image2->image(), TrackBar1->value()));
+  Label26->setText(QString::number(TrackBar1->value()));
+}
+
+void TLumivault1::FlipBtnClick() {
+  Switch1->setVisible(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{RSzeHBtn, RSzeWBtn, TrackBar1, Label26})
+    w->setVisible(false);
+  Image1->setImage(editor::flipPicture(Image1->image(), Switch1->isChecked()));
+}
+
+void TLumivault1::ResizeBtnClick() {
+  if (!state_.RESIZEON_FLG) {
+    for (QWidget* w : std::initializer_list<QWidget*>{TrackBar1, Label26, Switch1}) w->setVisible(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{RSzeHBtn, RSzeWBtn, CHKASPK}) w->setVisible(true);
+    state_.RESIZEON_FLG = true;
+    RSzeHBtn->setFocus();
+    return;
+  }
+  ResizePicture();
+  placePicture();
+}
+
+void TLumivault1::ResizePicture() {
+  Image1->setFit(ui::PictureView::Fit::OwnSize);
+  const int h = editor::leadingInt(RSzeHBtn->text());
+  const int w = editor::leadingInt(RSzeWBtn->text());
+  const QImage resized = editor::fitIntoSize(Image1->image(), w, h);
+  if (resized.isNull()) {
+    ui::warn(this, QStringLiteral("The picture cannot be resized to %1 x %2.").arg(w).arg(h));
+    return;
+  }
+  Image1->setImage(resized);
+  state_.NEEDSAVE_FLG = true;
+}
+
+void TLumivault1::RSzeHBtnChangeTracking() {
+  if (!CHKASPK->isChecked()) return;
+  const QSize pic = Image1->image().size();
+  const int w = editor::coupledWidth(editor::leadingInt(RSzeHBtn->text()), pic.width(), pic.height());
+  if (w >= 0) RSzeWBtn->setText(QString::number(w));
+}
+
+void TLumivault1::RSzeWBtnChange() {
+  if (!CHKASPK->isChecked()) return;
+  const QSize pic = Image1->image().size();
+  const int h = editor::coupledHeight(editor::leadingInt(RSzeWBtn->text()), pic.width(), pic.height());
+  if (h >= 0) RSzeHBtn->setText(QString::number(h));
+}
+
+void TLumivault1::PictureMenuClick(int entry) {
+  switch (entry) {
+    case 0: Image1->resize(Image1->width(), Image1->height() + 10); break;
+    case 1: Image1->resize(Image1->width(), std::max(1, Image1->height() - 10)); break;
+    case 2: Image1->setScale(Image1->scale() + 0.05); break;
+    case 3:
+      // Below 0.05 nothing would be left to see.
+      if (Image1->scale() - 0.05 >= 0.05 - 1e-9) Image1->setScale(Image1->scale() - 0.05);
+      break;
+    case 4: Image1->setFit(ui::PictureView::Fit::OwnSize); break;
+    case 5: Image1->setFit(ui::PictureView::Fit::Stretch); break;
+    default: break;
+  }
 }
 
 // ---------------------------------------------------------------- menus

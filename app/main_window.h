@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -124,6 +125,10 @@ class TLumivault1 : public QMainWindow {
   QListWidget *ListBox1 = nullptr, *ListBox2 = nullptr, *ListBox3 = nullptr, *ListBox8 = nullptr;
   QWidget* Layout1 = nullptr;
   QSlider* TrackBar1 = nullptr;
+  QPushButton *RotateBtn = nullptr, *FlipBtn = nullptr, *ResizeBtn = nullptr;
+  QLabel* Label26 = nullptr;
+  QCheckBox *Switch1 = nullptr, *CHKASPK = nullptr;
+  QLineEdit *RSzeHBtn = nullptr, *RSzeWBtn = nullptr;
   // Organize
   QTreeWidget* TreeView1 = nullptr;
   QListWidget* ListBox5 = nullptr;
@@ -165,6 +170,14 @@ class TLumivault1 : public QMainWindow {
   void CMBFILTERChange();
   void UndoBtnClick();
   void SaveBtnClick();
+  void RotateBtnClick();
+  void TrackBar1Change();
+  void FlipBtnClick();
+  void ResizeBtnClick();
+  void ResizePicture();
+  void RSzeHBtnChangeTracking();
+  void RSzeWBtnChange();
+  void PictureMenuClick(int entry);  // index into the picture menu's entries
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -210,6 +223,7 @@ class TLumivault1 : public QMainWindow {
   void setListTextColour(std::optional<Argb> colour);
   void ClearTempFolder();
   void applyWindowPlace();
+  void placePicture();
   void applyStyle();
   bool openTable(dataset::Table& table, const QString& path, bool setAsideWhenUnreadable);
   void report(const QString& message);

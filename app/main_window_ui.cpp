@@ -5,6 +5,7 @@
 #include "platform/ui/picture_view.h"
 #include "platform/ui/named.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -160,7 +161,9 @@ void TLumivault1::buildMenus() {
     for (const QString& entry : contextMenuEntries(which)) m->addAction(entry);
     return m;
   };
-  pictureMenu_ = make(ContextMenu::Picture, "PopupMenu1");
+  pictureMenu_ = make(ContextMenu::Picture, "PopupMenu4");
+  for (int i = 0; i < pictureMenu_->actions().size(); ++i)
+    connect(pictureMenu_->actions()[i], &QAction::triggered, this, [this, i] { PictureMenuClick(i); });
   organizerMenu_ = make(ContextMenu::Organizer, "PopupMenu2");
   batchMenu_ = make(ContextMenu::Batch, "PopupMenu3");
 }
@@ -225,13 +228,45 @@ QWidget* TLumivault1::buildEditTab() {
   ListBox2 = named(new QListWidget(editPanel), "ListBox2");
   ListBox3 = named(new QListWidget(editPanel), "ListBox3");
   Layout1 = named(new QWidget(editPanel), "Layout1");
-  TrackBar1 = named(new QSlider(Qt::Horizontal, editPanel), "TrackBar1");
-  TrackBar1->setRange(-180, 180);
-  grid->addWidget(ListBox1, 0, 0);
-  grid->addWidget(ListBox2, 0, 1);
-  grid->addWidget(ListBox3, 1, 0, 1, 2);
-  grid->addWidget(TrackBar1, 2, 0, 1, 2);
+  // Geometry: only the controls of the last chosen operation show.
+  auto* geometry = named(new QWidget(editPanel), "GeometryArea");
+  auto* gl = new QHBoxLayout(geometry);
+  gl->setContentsMargins(0, 0, 0, 0);
+  RotateBtn = named(new QPushButton("Rotate", geometry), "RotateBtn");
+  RotateBtn->setToolTip("Rotate Photo");
+  FlipBtn = named(new QPushButton("Flip", geometry), "FlipBtn");
+  FlipBtn->setToolTip("FlipPhoto");
+  ResizeBtn = named(new QPushButton("Resize", geometry), "ResizeBtn");
+  ResizeBtn->setToolTip("Resize Photo");
+  TrackBar1 = named(new QSlider(Qt::Horizontal, geometry), "TrackBar1");
+  TrackBar1->setRange(0, 360);
+  Label26 = named(new QLabel("0          360", geometry), "Label26");
+  Switch1 = named(new QCheckBox("Top to Bottom", geometry), "Switch1");
+  RSzeHBtn = named(new QLineEdit(geometry), "RSzeHBtn");
+  RSzeHBtn->setPlaceholderText("Height");
+  RSzeWBtn = named(new QLineEdit(geometry), "RSzeWBtn");
+  RSzeWBtn->setPlaceholderText("Width");
+  CHKASPK = named(new QCheckBox("Aspect", geometry), "CHKASPK");
+  CHKASPK->setChecked(true);
+  for (QWidget* w : std::initializer_list<QWidget*>{RotateBtn, FlipBtn, ResizeBtn, TrackBar1, Label26,
+                                                     Switch1, RSzeHBtn, RSzeWBtn, CHKASPK})
+    gl->addWidget(w);
+  gl->addStretch(1);
+  for (QWidget* w : std::initializer_list<QWidget*>{TrackBar1, Label26, Switch1, RSzeHBtn, RSzeWBtn, CHKASPK})
+    w->setVisible(false);
+  grid->addWidget(geometry, 0, 0, 1, 2);
+  grid->addWidget(ListBox1, 1, 0);
+  grid->addWidget(ListBox2, 1, 1);
+  grid->addWidget(ListBox3, 2, 0, 1, 2);
   grid->addWidget(Layout1, 3, 0, 1, 2);
+  connect(RotateBtn, &QPushButton::clicked, this, &TLumivault1::RotateBtnClick);
+  connect(TrackBar1, &QSlider::valueChanged, this, &TLumivault1::TrackBar1Change);
+  connect(FlipBtn, &QPushButton::clicked, this, &TLumivault1::FlipBtnClick);
+  connect(ResizeBtn, &QPushButton::clicked, this, &TLumivault1::ResizeBtnClick);
+  connect(RSzeHBtn, &QLineEdit::textEdited, this, &TLumivault1::RSzeHBtnChangeTracking);
+  connect(RSzeWBtn, &QLineEdit::editingFinished, this, &TLumivault1::RSzeWBtnChange);
+  connect(RSzeHBtn, &QLineEdit::returnPressed, ResizeBtn, &QPushButton::click);
+  connect(RSzeWBtn, &QLineEdit::returnPressed, ResizeBtn, &QPushButton::click);
   auto* editLayout = new QVBoxLayout(TabControl2->widget(0));
   editLayout->setContentsMargins(0, 0, 0, 0);
   editLayout->addWidget(editPanel);

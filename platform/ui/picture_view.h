@@ -24,6 +24,10 @@ class PictureView : public QWidget {
   Qt::Alignment alignment() const { return alignment_; }
   void setAlignment(Qt::Alignment a);
 
+  // Scale of the control as drawn (1 = one unit per pixel).
+  double scale() const { return scale_; }
+  void setScale(double scale);
+
   QSize sizeHint() const override;
 
  signals:
@@ -36,6 +40,7 @@ class PictureView : public QWidget {
   QImage image_;
   Fit fit_ = Fit::OwnSize;
   Qt::Alignment alignment_ = Qt::AlignCenter;
+  double scale_ = 1.0;
 };
 
 }  // namespace lv::ui

@@ -14,6 +14,7 @@
 #include "tests/support/wait.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QImage>
@@ -465,4 +466,56 @@ TEST_F(MainWindowTest, LoadingRemembersAStateAndUndoSaveAndCloseWork) {
   EXPECT_EQ(w->state().MESSAGEWIN_MSG, "Do you want to Save Changes to the File - a.png ?");
   EXPECT_EQ(QImage(root.file("pics/a.png")).pixelColor(0, 0), QColor(Qt::blue));
   EXPECT_FALSE(QFileInfo::exists(root.file("Temp/a@1.png")));  // Temp emptied after
+}
+
+TEST_F(MainWindowTest, GeometryButtonsAndPictureMenu) {
+  writePicture("pics/p.png", {640, 480}, Qt::red);
+  auto w = start({"lumivault", root.file("pics/p.png")});
+  EXPECT_EQ(w->RSzeHBtn->text(), "480");
+  EXPECT_EQ(w->RSzeWBtn->text(), "640");
+  const int states = w->state().IMAGE_ARRPOS;
+
+  // Resize: the first press opens the fields; typing a height couples the width.
+  w->ResizeBtn->click();
+  EXPECT_TRUE(w->RSzeHBtn->isVisible());
+  EXPECT_TRUE(w->state().RESIZEON_FLG);
+  w->RSzeHBtn->clear();
+  QTest::keyClicks(w->RSzeHBtn, "300");
+  EXPECT_EQ(w->RSzeWBtn->text(), "400");
+  w->ResizeBtn->click();
+  EXPECT_EQ(w->Image1->image().size(), QSize(400, 300));
+  EXPECT_TRUE(w->state().NEEDSAVE_FLG);
+  EXPECT_EQ(w->state().IMAGE_ARRPOS, states);  // no history state for geometry
+
+  // Rotation starts from the picture as loaded (the resize is dropped).
+  w->RotateBtn->click();
+  EXPECT_TRUE(w->TrackBar1->isVisible());
+  EXPECT_FALSE(w->RSzeHBtn->isVisible());
+  EXPECT_FALSE(w->state().RESIZEON_FLG);
+  w->TrackBar1->setValue(90);
+  EXPECT_EQ(w->Image1->image().size(), QSize(480, 640));
+  EXPECT_EQ(w->Label26->text(), "90");
+
+  // Flip mirrors left to right first.
+  QImage marked = w->Image1->image();
+  marked.setPixelColor(0, 0, Qt::blue);
+  w->Image1->setImage(marked);
+  w->FlipBtn->click();
+  EXPECT_EQ(w->Image1->image().pixelColor(marked.width() - 1, 0), QColor(Qt::blue));
+  EXPECT_TRUE(w->Switch1->isVisible());
+
+  // Picture menu: view only.
+  QMenu* menu = w->contextMenu(ContextMenu::Picture);
+  const int height = w->Image1->height();
+  menu->actions()[0]->trigger();  // Increase Picture Size
+  EXPECT_EQ(w->Image1->height(), height + 10);
+  menu->actions()[2]->trigger();  // Zoom In
+  EXPECT_DOUBLE_EQ(w->Image1->scale(), 1.05);
+  for (int i = 0; i < 30; ++i) menu->actions()[3]->trigger();  // Zoom Out, bounded
+  EXPECT_NEAR(w->Image1->scale(), 0.05, 1e-9);
+  menu->actions()[5]->trigger();
+  EXPECT_EQ(w->Image1->fit(), lv::ui::PictureView::Fit::Stretch);
+  menu->actions()[4]->trigger();
+  EXPECT_EQ(w->Image1->fit(), lv::ui::PictureView::Fit::OwnSize);
+  w->state().NEEDSAVE_FLG = false;  // nothing to ask at the end of the test
 }
