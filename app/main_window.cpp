@@ -6,6 +6,10 @@
 #include "app/options/styles.h"
 #include "app/options/options_store.h"
 #include "app/working_folders.h"
+#include "browse/folder_listing.h"
+#include "browse/picture_history.h"
+#include "browse/thumbnail_loader.h"
+#include "browse/thumbnail_model.h"
 #include "catalog/catalog_schema.h"
 #include "catalog/catalog_tables.h"
 #include "catalog/catalog_trees.h"
@@ -70,10 +74,21 @@ TLumivault1::TLumivault1(const StartOptions& start, QWidget* parent)
       ClientDataSet3(std::make_unique<dataset::Table>(catalog::slideShowSoundSchema())),
       ClientDataSet5(std::make_unique<dataset::Table>(catalog::slideShowHeaderSchema())),
       ClientDataSet4(std::make_unique<dataset::Table>(mail::accountSchema())) {
+  thumbLoader_ = std::make_unique<browse::ThumbnailLoader>();
+  history_ = std::make_unique<browse::PictureHistory>();
   buildUi();
+  thumbModel_ = new browse::ThumbnailModel(this);
+  ListBox7->setModel(thumbModel_);
+  connect(ListBox7, &QListView::doubleClicked, this, &TLumivault1::ListBox7DblClick);
+  connect(CMBFAVORITES, &QComboBox::currentIndexChanged, this, &TLumivault1::CMBFAVORITESChange);
+  connect(CMBSLSTHM, &QComboBox::currentIndexChanged, this, &TLumivault1::CMBSLSTHMChange);
+  connect(TPrevBtn, &QToolButton::clicked, this, &TLumivault1::TPrevBtnClick);
+  connect(TNextBtn, &QToolButton::clicked, this, &TLumivault1::TNextBtnClick);
   TQuikStart1_ = new TQuikStart1(this);
   Image1->installEventFilter(this);
   Image1->setAcceptDrops(true);
+  connect(TOpenBtn, &QToolButton::clicked, this, &TLumivault1::TOpenBtnClick);
+  connect(OrgAddBtn, &QPushButton::clicked, this, &TLumivault1::TOpenBtnClick);
   connect(UndoBtn, &QToolButton::clicked, this, &TLumivault1::UndoBtnClick);
   connect(SaveBtn, &QToolButton::clicked, this, &TLumivault1::SaveBtnClick);
   connect(TabControl1, &QTabWidget::currentChanged, this, &TLumivault1::TabControl1Change);
@@ -272,7 +287,23 @@ void TLumivault1::applyWindowPlace() {
 
 // Extension points filled by the thumbnail browser, the catalog, slide-show
 // editing, the local-network exchange and the options.
-void TLumivault1::ShowFolderThumbNails() {}
+void TLumivault1::ShowFolderThumbNails() {
+  AppState& s = state_;
+  s.TOTLTHMBDSP = 1;
+  BusyCursor busy;
+  if (!QFileInfo(s.SETFOLDER).isDir()) {
+    s.SETFOLDER = s.ROOTPATH + s.FILE_DELIM + "Pictures";
+    return;
+  }
+  const QStringList files = browse::listPictureFiles(s.SETFOLDER, s.types);
+  if (files.isEmpty()) return;
+  thumbModel_->showFiles(*thumbLoader_, files, QSize(85, 85),
+                         browse::ThumbnailModel::WhenUnreadable::Remove);
+  s.TOTLTHMBDSP += int(files.size());
+  SaveBtn->setEnabled(true);
+  s.CURRENT_THUMBS = s.SETFOLDER;
+  Label3A->setText(s.CURRENT_THUMBS);
+}
 void TLumivault1::FillAlbumLists() {
   const QStringList names = catalog::photoAlbumNames(*ClientDataSet1);
   for (QComboBox* c : {CMBFAVORITES, CMBALBUMS, CMBALBUMS2}) {
@@ -331,6 +362,7 @@ bool TLumivault1::loadPictureFile(const QString& path) {
 
 void TLumivault1::LoadPicture() {
   AppState& s = state_;
+  history_->append(s.CURRENT_PATH);
   Label3A->setText(s.CURRENT_PATH);
   const int cut = InStrRev(s.CURRENT_PATH, s.FILE_DELIM2);
   s.PICTFILENAME = cut < 0 ? s.CURRENT_PATH : s.CURRENT_PATH.mid(cut);
@@ -451,7 +483,7 @@ void TLumivault1::TabControl1Change() {
   const AppState& s = state_;
   TabChangeInput in;
   in.tab = activeTab();
-  in.thumbListEmpty = ListBox7->count() == 0;
+  in.thumbListEmpty = thumbModel_->rowCount() == 0;
   in.slideShowTreeHasItems = TreeView2->topLevelItemCount() > 0;
   in.organizerTreeHasItems = TreeView1->topLevelItemCount() > 0;
   in.playingMusicList = s.PLAY_MLIST_FLG;
@@ -503,6 +535,154 @@ void TLumivault1::CMBFILTERChange() {
   BusyCursor busy;
   SetFilterPictureTypes(state_.types, CMBFILTER->currentIndex());
   ShowFolderThumbNails();
+}
+
+// ---------------------------------------------------------------- thumbnails
+
+void TLumivault1::CMBFAVORITESChange() {
+  AppState& s = state_;
+  if (s.SKIP_FLG || CMBFAVORITES->currentIndex() < 0) return;
+  s.CURRENT_THUMBS = CMBFAVORITES->currentText();
+  dataset::View v(*ClientDataSet1);
+  v.setOrder("RecordType;LinkName;Path");
+  v.setFilter(dataset::filterText({{"RecordType", "DA"}, {"LinkName", s.CURRENT_THUMBS}}));
+  QStringList paths;
+  for (v.first(); !v.eof(); v.next()) paths << v.text("Path");
+  thumbModel_->showFiles(*thumbLoader_, paths, QSize(75, 75),
+                         browse::ThumbnailModel::WhenUnreadable::ShowEmpty);
+  Label3A->setText(s.CURRENT_THUMBS);
+}
+
+void TLumivault1::CMBSLSTHMChange() {
+  AppState& s = state_;
+  if (s.SKIP_FLG || CMBSLSTHM->currentIndex() < 0) return;
+  dataset::View v(*ClientDataSet2);
+  v.setOrder("Name");
+  v.setFilter(dataset::filterText({{"Name", CMBSLSTHM->currentText()}}));
+  QStringList paths;
+  for (v.first(); !v.eof(); v.next()) paths << v.text("Path");
+  thumbModel_->showFiles(*thumbLoader_, paths, QSize(75, 75),
+                         browse::ThumbnailModel::WhenUnreadable::ShowEmpty);
+}
+
+void TLumivault1::ListBox7DblClick() {
+  AppState& s = state_;
+  const QModelIndex at = ListBox7->currentIndex();
+  if (!at.isValid()) return;
+  ChkSaveEdits();
+  const QString key = thumbModel_->keyAt(at.row());
+  if (QFileInfo(key).isFile()) {
+    if (!loadPictureFile(key)) return;
+    s.CURRENT_PATH = key;
+  } else {
+    // A picture added by name only (received or taken by the camera).
+    s.CURRENT_PATH = s.SAVETOTRAN_FOLDER + QFileInfo(key).fileName();
+    Image1->setImage(at.data(Qt::DecorationRole).value<QImage>());
+  }
+  if (QFileInfo(s.HLDPATH).isFile()) Image3->setImage(imaging::loadPicture(s.HLDPATH));
+  s.HLDPATH = s.CURRENT_PATH;
+  LoadPicture();
+  setActiveTab(MainTab::Edit);
+}
+
+// Previous and Next load the entry they move to for real (after offering to
+// save an edit), so what a later save writes always matches the names.
+void TLumivault1::TPrevBtnClick() { showHistoryEntry(history_->previous()); }
+void TLumivault1::TNextBtnClick() { showHistoryEntry(history_->next()); }
+
+void TLumivault1::showHistoryEntry(const std::optional<QString>& entry) {
+  AppState& s = state_;
+  if (!entry || *entry == s.CURRENT_PATH) return;
+  const QString path = *entry;
+  ChkSaveEdits();
+  if (!loadPictureFile(path)) return;
+  s.CURRENT_PATH = s.CURRENT_PHOTOPATH = path;
+  const int cut = InStrRev(path, s.FILE_DELIM2);
+  s.PICTFILENAME = cut < 0 ? path : path.mid(cut);
+  Label3A->setText(path);
+  QString error;
+  if (!editor::AddUndoImage(s, undoOwners_, Image1->image(), path, &error)) ui::warn(this, error);
+  placePicture();
+}
+
+// ---------------------------------------------------------------- opening
+
+void TLumivault1::TOpenBtnClick() {
+  AppState& s = state_;
+  ui::FileRequest r;
+  r.caption = "Open Pictures To View or Add To Favorites or Slide Show";
+  r.proposedName = s.HLDPATH2;
+  r.filters = ToQtNameFilters(openDialogFilter_);
+  r.selectedFilter = openDialogFilterIndex_;
+  r.defaultSuffix = "jpg";
+  const ui::FileChoice c = ui::dialogs().openFiles(this, r, true);
+  if (!c.accepted()) return;
+  const QString& first = c.paths.first();
+  switch (activeTab()) {
+    case MainTab::Edit: {
+      ChkSaveEdits();
+      if (!loadPictureFile(first)) break;
+      s.CURRENT_PATH = first;
+      s.SETFOLDER = QFileInfo(first).absolutePath() + s.FILE_DELIM;
+      Image3->setImage(Image1->image());
+      LoadPicture();
+      break;
+    }
+    case MainTab::ThumbNails: {
+      const int cut = InStrRev(first, s.FILE_DELIM2);
+      s.SETFOLDER = cut < 0 ? first : first.left(cut - 1);
+      setWindowTitle(s.HLDCAPTION + " - " + s.SETFOLDER);
+      ShowFolderThumbNails();
+      break;
+    }
+    case MainTab::Organize: addFilesToAlbum(c.paths); break;
+    default: break;  // the slide-show, batch and media tabs add their own handling
+  }
+  s.HLDPATH2 = s.CURRENT_PATH;
+}
+
+void TLumivault1::addFilesToAlbum(const QStringList& files) {
+  AppState& s = state_;
+  QTreeWidgetItem* item = TreeView1->currentItem();
+  if (!item) {
+    ui::warn(this, "You must Select Video Play List, Music to Music Play List or Photo Albums.");
+    return;
+  }
+  // The kind and the album come from the selected item, whatever the radio
+  // buttons say.
+  QTreeWidgetItem* header = item->parent() ? item->parent() : item;
+  const int medium = header->data(0, catalog::kRoleMedium).toInt();
+  const QChar letter = medium == 0 ? 'A' : medium == 1 ? 'V' : 'M';
+  const QString album = header->data(0, catalog::kRoleKey).toString();
+  BusyCursor busy;
+  catalog::KindPathLookup lookup(*ClientDataSet1);
+  auto bulk = ClientDataSet1->bulk();
+  QString problem;
+  for (const QString& file : files) {
+    s.CURRENT_PATH = file;
+    if (!IsAcceptedForAlbumKind(s.types, file, catalog::headerKind(letter))) {
+      problem = kWrongKindMessage;
+      break;
+    }
+    catalog::AddFileRequest r;
+    r.kind = catalog::fileKind(letter);
+    r.path = file;
+    r.album = album;
+    r.priority = catalog::priorityTexts().first();
+    r.now = ui::clock().now();
+    QString error;
+    if (catalog::AddCatalogFile(*ClientDataSet1, r, &error, &lookup) == catalog::AddFileResult::PathTooLong ||
+        !error.isEmpty()) {
+      problem = error;
+      break;
+    }
+  }
+  QString error;
+  if (!bulk.commit(&error)) problem = error;
+  LoadOrganizerTrees();
+  ShowAlbumPictures();
+  s.filters.HLDFILTER_INDEX = 9;
+  if (!problem.isEmpty()) ui::warn(this, problem);
 }
 
 // ---------------------------------------------------------------- editing

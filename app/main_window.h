@@ -16,6 +16,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QListView;
 class QListWidget;
 class QMenu;
 class QRadioButton;
@@ -33,6 +34,11 @@ class QPlainTextEdit;
 
 namespace lv::ui {
 class PictureView;
+}
+namespace lv::browse {
+class PictureHistory;
+class ThumbnailLoader;
+class ThumbnailModel;
 }
 
 namespace lv::app {
@@ -70,6 +76,9 @@ class TLumivault1 : public QMainWindow {
   const QString& openDialogFilter() const { return openDialogFilter_; }
   int openDialogFilterIndex() const { return openDialogFilterIndex_; }
   const QString& localProfileName() const { return localProfileName_; }
+  browse::ThumbnailModel* thumbnailModel() const { return thumbModel_; }
+  browse::ThumbnailLoader* thumbnailLoader() const { return thumbLoader_.get(); }
+  const browse::PictureHistory& pictureHistory() const { return *history_; }
   bool formShowDone() const { return formShowDone_; }
   // False when the organizer's detail fields start disabled (empty catalog,
   // or a file named on the command line).
@@ -117,7 +126,7 @@ class TLumivault1 : public QMainWindow {
   QLabel* Label3A = nullptr;
   // ThumbNails
   QComboBox *CMBFILTER = nullptr, *CMBFAVORITES = nullptr, *CMBSLSTHM = nullptr;
-  QListWidget* ListBox7 = nullptr;
+  QListView* ListBox7 = nullptr;
   // Edit
   QTabWidget* TabControl2 = nullptr;
   QScrollArea* ScrollBox1 = nullptr;
@@ -168,6 +177,7 @@ class TLumivault1 : public QMainWindow {
   void THelpBtnClick();
   void OptionsBtnClick();
   void CMBFILTERChange();
+  void TOpenBtnClick();
   void UndoBtnClick();
   void SaveBtnClick();
   void RotateBtnClick();
@@ -177,7 +187,12 @@ class TLumivault1 : public QMainWindow {
   void ResizePicture();
   void RSzeHBtnChangeTracking();
   void RSzeWBtnChange();
-  void PictureMenuClick(int entry);  // index into the picture menu's entries
+  void PictureMenuClick(int entry);
+  void ListBox7DblClick();
+  void CMBFAVORITESChange();
+  void CMBSLSTHMChange();
+  void TPrevBtnClick();
+  void TNextBtnClick();  // index into the picture menu's entries
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -224,12 +239,17 @@ class TLumivault1 : public QMainWindow {
   void ClearTempFolder();
   void applyWindowPlace();
   void placePicture();
+  void addFilesToAlbum(const QStringList& files);
+  void showHistoryEntry(const std::optional<QString>& entry);
   void applyStyle();
   bool openTable(dataset::Table& table, const QString& path, bool setAsideWhenUnreadable);
   void report(const QString& message);
 
   AppState state_;
   editor::HistoryOwners undoOwners_;
+  std::unique_ptr<browse::ThumbnailLoader> thumbLoader_;
+  browse::ThumbnailModel* thumbModel_ = nullptr;
+  std::unique_ptr<browse::PictureHistory> history_;
   std::unique_ptr<dataset::Table> ClientDataSet1;  // catalog
   std::unique_ptr<dataset::Table> ClientDataSet2;  // slide-show pictures
   std::unique_ptr<dataset::Table> ClientDataSet3;  // slide-show sounds

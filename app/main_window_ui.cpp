@@ -200,7 +200,8 @@ QWidget* TLumivault1::buildThumbsTab() {
   row->addWidget(CMBFAVORITES, 1);
   row->addWidget(CMBSLSTHM, 1);
   v->addLayout(row);
-  ListBox7 = named(new QListWidget(page), "ListBox7");
+  ListBox7 = named(new QListView(page), "ListBox7");
+  ListBox7->setSelectionMode(QAbstractItemView::SingleSelection);
   ListBox7->setViewMode(QListView::IconMode);
   ListBox7->setResizeMode(QListView::Adjust);
   ListBox7->setMovement(QListView::Static);

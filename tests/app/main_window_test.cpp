@@ -7,6 +7,8 @@
 #include "app/options/options_store.h"
 #include "app/working_folders.h"
 #include "catalog/catalog_schema.h"
+#include "browse/picture_history.h"
+#include "browse/thumbnail_model.h"
 #include "catalog/catalog_trees.h"
 #include "platform/ui/picture_view.h"
 #include "tests/support/scripted_ports.h"
@@ -21,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSet>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -518,4 +522,77 @@ TEST_F(MainWindowTest, GeometryButtonsAndPictureMenu) {
   menu->actions()[4]->trigger();
   EXPECT_EQ(w->Image1->fit(), lv::ui::PictureView::Fit::OwnSize);
   w->state().NEEDSAVE_FLG = false;  // nothing to ask at the end of the test
+}
+
+TEST_F(MainWindowTest, OpenAFolderAsThumbnailsAndDoubleClickIntoTheEditor) {
+  writePicture("shots/a.png", {40, 30}, Qt::red);
+  writePicture("shots/b.png", {20, 10}, Qt::green);
+  ASSERT_TRUE(root.write("shots/notes.txt", "text"));
+  ASSERT_TRUE(root.write("shots/broken.jpg", "not a picture"));
+  auto w = start();
+  w->setActiveTab(MainTab::ThumbNails);
+  dialogs.chooseFiles({root.file("shots/a.png")});
+  w->TOpenBtn->click();
+  auto* model = w->thumbnailModel();
+  ASSERT_TRUE(lv::test::waitUntil([&] {
+    return model->rowCount() == 2 && model->isLoaded(0) && model->isLoaded(1);
+  }));
+  EXPECT_EQ(QSet<QString>({model->keyAt(0), model->keyAt(1)}),
+            QSet<QString>({root.file("shots/a.png"), root.file("shots/b.png")}));
+  EXPECT_EQ(w->state().CURRENT_THUMBS, root.file("shots"));
+  EXPECT_TRUE(w->SaveBtn->isEnabled());
+
+  const int row = model->rowOf(root.file("shots/b.png"));
+  w->ListBox7->setCurrentIndex(model->index(row));
+  emit w->ListBox7->doubleClicked(model->index(row));
+  EXPECT_EQ(w->activeTab(), MainTab::Edit);
+  EXPECT_EQ(w->Image1->image().size(), QSize(20, 10));
+  EXPECT_EQ(w->state().CURRENT_PHOTOPATH, root.file("shots/b.png"));
+}
+
+TEST_F(MainWindowTest, OpenOnTheEditTabAndStepThroughTheHistory) {
+  writePicture("p/a.png", {11, 11}, Qt::red);
+  writePicture("p/b.png", {22, 22}, Qt::green);
+  auto w = start();
+  for (const char* f : {"p/a.png", "p/b.png"}) {
+    dialogs.chooseFiles({root.file(f)});
+    w->TOpenBtn->click();
+  }
+  EXPECT_EQ(w->Image1->image().size(), QSize(22, 22));
+  EXPECT_EQ(w->state().SETFOLDER, root.file("p") + "/");
+  w->TPrevBtn->click();  // a real load: names follow the pixels
+  EXPECT_EQ(w->Image1->image().size(), QSize(11, 11));
+  EXPECT_EQ(w->state().CURRENT_PHOTOPATH, root.file("p/a.png"));
+  EXPECT_EQ(w->state().PICTFILENAME, "a.png");
+  w->TPrevBtn->click();  // at the start: stays
+  EXPECT_EQ(w->state().CURRENT_PHOTOPATH, root.file("p/a.png"));
+  w->TNextBtn->click();
+  EXPECT_EQ(w->state().CURRENT_PHOTOPATH, root.file("p/b.png"));
+  EXPECT_EQ(w->pictureHistory().size(), 2);  // moving never adds to the history
+}
+
+TEST_F(MainWindowTest, AddingFilesToAnAlbumChecksTheirKind) {
+  ensureWorkingFolders(root.path());
+  {
+    lv::dataset::Table t(lv::catalog::catalogSchema());
+    ASSERT_TRUE(t.open(root.file("Favorites/Favorites.cds")));
+    t.view().append();
+    t.view().setValue("RecordType", " M");
+    t.view().setValue("Name", "Songs");
+    ASSERT_TRUE(t.view().post());
+  }
+  auto w = start();
+  w->setActiveTab(MainTab::Organize);
+  dialogs.chooseFiles({"/music/a.mp3"});
+  w->OrgAddBtn->click();  // nothing selected
+  EXPECT_EQ(dialogs.messageTexts().last(),
+            "You must Select Video Play List, Music to Music Play List or Photo Albums.");
+  w->TreeView1->setCurrentItem(w->TreeView1->topLevelItem(0));
+  dialogs.chooseFiles({"/music/a.mp3", "/photos/b.jpg", "/music/c.mp3"});
+  w->OrgAddBtn->click();
+  EXPECT_EQ(dialogs.messageTexts().last(), kWrongKindMessage);
+  ASSERT_EQ(w->TreeView1->topLevelItem(0)->childCount(), 1);  // the first file only
+  EXPECT_EQ(w->TreeView1->topLevelItem(0)->child(0)->data(0, lv::catalog::kRoleKey).toString(),
+            "/music/a.mp3");
+  EXPECT_EQ(w->catalogTable().rowCount(), 2);
 }

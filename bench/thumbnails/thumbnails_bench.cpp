@@ -1,0 +1,293 @@
+// Thumbnails of a folder of 12-megapixel JPEGs: our loader against
+// vipsthumbnail and ImageMagick's convert -thumbnail on the same files, in one
+// run. Prints wall time, CPU time, peak memory and the ratios.
+//
+//   bench_thumbnails [count]          (default 200 files)
+//
+// The pictures are generated once into /tmp/lv-bench-thumbnails-4000x3000 (in
+// a child process, so their generation does not count towards our memory) and
+// reused by later runs. Every tool writes 128-px JPEG thumbnails (quality 85)
+// into its own temporary folder and runs on two cores: our loader with two
+// threads, the others as two processes at a time through xargs -P2, each
+// held to one thread.
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "browse/thumbnail_loader.h"
+
+namespace {
+
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+constexpr int kThumb = 128;
+const char* const kCacheDir = "/tmp/lv-bench-thumbnails-4000x3000";
+
+QString fileName(int i) { return QStringLiteral("photo%1.jpg").arg(i, 3, 10, QLatin1Char('0')); }
+
+// A cheap picture that still compresses like a photo: smooth colour fields,
+// a per-file pattern and some noise.
+QImage makePicture(int seed) {
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  quint32 state = 2463534242u + quint32(seed) * 7919u;
+  for (int y = 0; y < kHeight; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < kWidth; ++x) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      const int noise = int(state & 15) - 8;
+      const int r = (x * 200 / kWidth + seed * 37) % 256;
+      const int g = (y * 220 / kHeight + ((x / (40 + seed % 50)) % 2) * 25) % 256;
+      const int b = (((x + seed * 13) ^ (y / 3)) & 0x7F) + 60;
+      line[x] = qRgb(std::clamp(r + noise, 0, 255), std::clamp(g + noise, 0, 255),
+                     std::clamp(b + noise, 0, 255));
+    }
+  }
+  return image;
+}
+
+int generate(const QString& dir, int count) {
+  QDir().mkpath(dir);
+  QThreadPool pool;
+  pool.setMaxThreadCount(2);
+  for (int i = 0; i < count; ++i) {
+    const QString path = dir + QLatin1Char('/') + fileName(i);
+    if (QFileInfo(path).size() > 0) continue;
+    pool.start([path, i] {
+      QImageWriter writer(path + QStringLiteral(".part"), "jpeg");
+      writer.setQuality(90);
+      if (writer.write(makePicture(i)))
+        QFile::rename(path + QStringLiteral(".part"), path);
+      else
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    });
+  }
+  pool.waitForDone();
+  return 0;
+}
+
+double cpuSeconds(const rusage& u) {
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+struct Figures {
+  double wall = 0;  // seconds
+  double cpu = 0;   // seconds, user + system
+  long peakKB = 0;  // largest resident set of one process
+  int outputs = 0;  // thumbnails written
+  bool ran = false;
+};
+
+int countFiles(const QString& dir) {
+  return int(QDir(dir).entryList({QStringLiteral("*.jpg")}, QDir::Files).size());
+}
+
+// Runs a shell command; figures of it and all its children.
+Figures runShell(const QString& command, const QString& outDir) {
+  Figures f;
+  QElapsedTimer timer;
+  timer.start();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", command.toLocal8Bit().constData(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return f;
+  f.wall = double(timer.nsecsElapsed()) / 1e9;
+  f.cpu = cpuSeconds(usage);
+  f.peakKB = usage.ru_maxrss;
+  f.outputs = countFiles(outDir);
+  f.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return f;
+}
+
+long statusKB(const char* field) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(field))
+      return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLong();
+  return -1;
+}
+
+void resetPeak() {
+  QFile refs(QStringLiteral("/proc/self/clear_refs"));
+  if (refs.open(QIODevice::WriteOnly)) refs.write("5");
+}
+
+Figures runOurs(const QStringList& paths, const QString& outDir, int* warmMs) {
+  lv::browse::ThumbnailLoader loader(2);
+  Figures f;
+  int written = 0;
+  bool done = false;
+  QObject::connect(&loader, &lv::browse::ThumbnailLoader::thumbnailReady,
+                   [&](int, const QString& path, const QImage& image) {
+                     if (outDir.isEmpty()) return;
+                     QImageWriter writer(outDir + QLatin1Char('/') + QFileInfo(path).fileName(),
+                                         "jpeg");
+                     writer.setQuality(85);
+                     if (writer.write(image)) ++written;
+                   });
+  QObject::connect(&loader, &lv::browse::ThumbnailLoader::failed,
+                   [](int, const QString&, const QString& message) {
+                     std::fprintf(stderr, "%s\n", qPrintable(message));
+                   });
+  QObject::connect(&loader, &lv::browse::ThumbnailLoader::finished, [&](int) { done = true; });
+
+  resetPeak();
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  QElapsedTimer timer;
+  timer.start();
+  loader.request(paths, QSize(kThumb, kThumb));
+  while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  f.wall = double(timer.nsecsElapsed()) / 1e9;
+  getrusage(RUSAGE_SELF, &after);
+  f.cpu = cpuSeconds(after) - cpuSeconds(before);
+  f.peakKB = statusKB("VmHWM:");
+  f.outputs = written;
+  f.ran = true;
+
+  // The same folder shown again: from the cache.
+  done = false;
+  timer.restart();
+  QObject::disconnect(&loader, &lv::browse::ThumbnailLoader::thumbnailReady, nullptr, nullptr);
+  loader.request(paths, QSize(kThumb, kThumb));
+  while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  *warmMs = int(timer.elapsed());
+  return f;
+}
+
+QString quoted(const QString& s) {
+  return QLatin1Char('\'') + QString(s).replace("'", "'\\''") + QLatin1Char('\'');
+}
+
+void printRow(const char* name, const Figures& f, int count) {
+  if (!f.ran) {
+    std::printf("%-34s  did not run (tool missing or failed)\n", name);
+    return;
+  }
+  std::printf("%-34s %8.2f s %8.2f s %9.1f MB %7d/%d\n", name, f.wall, f.cpu,
+              double(f.peakKB) / 1024.0, f.outputs, count);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QStringList args = app.arguments();
+  if (args.size() >= 4 && args[1] == QLatin1String("--generate"))
+    return generate(args[2], args[3].toInt());
+
+  const int count = args.size() >= 2 ? std::max(1, args[1].toInt()) : 200;
+  const QString dir = QString::fromLatin1(kCacheDir);
+
+  QElapsedTimer genTimer;
+  genTimer.start();
+  bool missing = false;
+  for (int i = 0; i < count && !missing; ++i)
+    missing = QFileInfo(dir + QLatin1Char('/') + fileName(i)).size() <= 0;
+  if (missing) {
+    std::printf("generating %d JPEGs of %dx%d in %s ...\n", count, kWidth, kHeight, kCacheDir);
+    std::fflush(stdout);
+    if (QProcess::execute(app.applicationFilePath(),
+                          {QStringLiteral("--generate"), dir, QString::number(count)}) != 0) {
+      std::fprintf(stderr, "generating the pictures failed\n");
+      return 1;
+    }
+    std::printf("generated in %.1f s\n", double(genTimer.elapsed()) / 1000.0);
+  }
+  QStringList paths;
+  qint64 bytes = 0;
+  for (int i = 0; i < count; ++i) {
+    paths << dir + QLatin1Char('/') + fileName(i);
+    bytes += QFileInfo(paths.last()).size();
+  }
+  // Warm the page cache for everyone alike.
+  for (const QString& p : paths) {
+    QFile f(p);
+    if (f.open(QIODevice::ReadOnly))
+      while (!f.read(1 << 20).isEmpty()) {
+      }
+  }
+
+  QTemporaryDir out(QDir::tempPath() + QStringLiteral("/lv-bench-thumbs-XXXXXX"));
+  const QString oursOut = out.path() + QStringLiteral("/ours");
+  const QString vipsOut = out.path() + QStringLiteral("/vips");
+  const QString magickOut = out.path() + QStringLiteral("/magick");
+  for (const QString& d : {oursOut, vipsOut, magickOut}) QDir().mkpath(d);
+
+  std::printf("%d files of %dx%d, %.0f MB; thumbnails of %d px, JPEG quality 85, 2 cores\n\n",
+              count, kWidth, kHeight, double(bytes) / 1e6, kThumb);
+
+  int warmMs = 0;
+  const Figures ours = runOurs(paths, oursOut, &warmMs);
+
+  // The same file list for both external tools; one thread per process.
+  const QString list = out.path() + QStringLiteral("/files");
+  {
+    QFile f(list);
+    if (f.open(QIODevice::WriteOnly))
+      for (const QString& p : paths) f.write(QFile::encodeName(p) + '\0');
+  }
+  const QString env = QStringLiteral("VIPS_CONCURRENCY=1 MAGICK_THREAD_LIMIT=1 OMP_NUM_THREADS=1 ");
+  Figures vips, magick;
+  if (!QStandardPaths::findExecutable(QStringLiteral("vipsthumbnail")).isEmpty()) {
+    vips = runShell(env + QStringLiteral("xargs -0 -P2 -n%1 vipsthumbnail -s %2 -o %3 < %4")
+                              .arg(QString::number((count + 1) / 2), QString::number(kThumb),
+                                   quoted(vipsOut + QStringLiteral("/%s.jpg[Q=85]")), quoted(list)),
+                    vipsOut);
+  }
+  if (QFileInfo::exists(QStringLiteral("/usr/bin/convert"))) {
+    magick =
+        runShell(env + QStringLiteral(
+                           "xargs -0 -P2 -I{} sh -c 'exec /usr/bin/convert \"$1\" -thumbnail %1x%1 "
+                           "-quality 85 %2/\"$(basename \"$1\")\"' _ {} < %3")
+                           .arg(QString::number(kThumb), quoted(magickOut), quoted(list)),
+                 magickOut);
+  }
+
+  std::printf("%-34s %10s %10s %12s %9s\n", "tool", "wall", "CPU", "peak memory", "written");
+  printRow("Lumivault loader (2 threads)", ours, count);
+  printRow("vipsthumbnail -s 128 (xargs -P2)", vips, count);
+  printRow("convert -thumbnail (xargs -P2)", magick, count);
+  std::printf("\nLumivault, same folder again (cache): %d ms\n", warmMs);
+  std::printf("Lumivault per file: %.1f ms wall\n", ours.wall * 1000.0 / count);
+  auto ratio = [&](const char* name, const Figures& f) {
+    if (!f.ran || ours.wall <= 0) return;
+    std::printf(
+        "%-12s wall %.2fx ours, CPU %.2fx ours, peak memory %.2fx ours (one process of two)\n",
+        name, f.wall / ours.wall, f.cpu / std::max(ours.cpu, 1e-9),
+        double(f.peakKB) / double(std::max(ours.peakKB, 1L)));
+  };
+  std::printf("\n");
+  ratio("vips", vips);
+  ratio("ImageMagick", magick);
+  std::printf("\naim: faster than both, peak memory under 300 MB: %s\n",
+              (vips.ran ? ours.wall < vips.wall : true) &&
+                      (magick.ran ? ours.wall < magick.wall : true) && ours.peakKB < 300 * 1024
+                  ? "met"
+                  : "NOT met");
+  return 0;
+}
