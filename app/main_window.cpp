@@ -699,6 +699,7 @@ void TLumivault1::UndoBtnClick() {
 
 void TLumivault1::SaveBtnClick() {
   AppState& s = state_;
+  if (activeTab() == MainTab::ThumbNails) return saveSelectedThumbnail();
   if (activeTab() != MainTab::Edit || Image1->isEmpty()) return;
   ui::FileRequest r;
   r.caption = "Save Picture or Create New Picture";
@@ -712,6 +713,31 @@ void TLumivault1::SaveBtnClick() {
   if (!c.accepted()) return;
   QString error;
   if (!imaging::savePicture(Image1->image(), c.paths.first(), -1, &error)) ui::warn(this, error);
+}
+
+void TLumivault1::saveSelectedThumbnail() {
+  const QModelIndex at = ListBox7->currentIndex();
+  if (!at.isValid()) return;
+  const QString key = thumbModel_->keyAt(at.row());
+  ui::FileRequest r;
+  r.caption = "Save Photo in ThumbNail to Folder";
+  r.proposedName = key;
+  r.filters = ToQtNameFilters(state_.WKFILTER);
+  r.selectedFilter = 3;
+  const ui::FileChoice c = ui::dialogs().saveFile(this, r);
+  if (!c.accepted()) return;
+  // The list holds only small pictures: the photo itself is read again, so a
+  // thumbnail never replaces a photo.
+  QString error;
+  QImage picture = QFileInfo(key).isFile() ? imaging::loadPicture(key, &error)
+                                           : at.data(Qt::DecorationRole).value<QImage>();
+  if (picture.isNull() || !imaging::savePicture(picture, c.paths.first(), -1, &error))
+    ui::warn(this, error.isEmpty() ? QStringLiteral("The picture could not be saved.") : error);
+}
+
+void TLumivault1::AddThumbNailBitmap(const QImage& picture, const QString& name) {
+  thumbModel_->addPicture(QFileInfo(name).fileName(), QFileInfo(name).fileName(), picture);
+  ++state_.TOTLTHMBDSP;
 }
 
 bool TLumivault1::eventFilter(QObject* watched, QEvent* event) {

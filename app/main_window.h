@@ -99,6 +99,9 @@ class TLumivault1 : public QMainWindow {
   // Loads a picture file into Image1 and Image2; reports a failure to the
   // user (naming the file) and returns false.
   bool loadPictureFile(const QString& path);
+  // Adds a ready-made picture (received, or taken by the camera) to the
+  // thumbnail list under a bare file name.
+  void AddThumbNailBitmap(const QImage& picture, const QString& name);
   // Options (main_window_options.cpp).
   void SetOptions();
   bool UpDateOptionsFile();
@@ -241,6 +244,7 @@ class TLumivault1 : public QMainWindow {
   void placePicture();
   void addFilesToAlbum(const QStringList& files);
   void showHistoryEntry(const std::optional<QString>& entry);
+  void saveSelectedThumbnail();
   void applyStyle();
   bool openTable(dataset::Table& table, const QString& path, bool setAsideWhenUnreadable);
   void report(const QString& message);

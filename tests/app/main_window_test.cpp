@@ -596,3 +596,25 @@ TEST_F(MainWindowTest, AddingFilesToAnAlbumChecksTheirKind) {
             "/music/a.mp3");
   EXPECT_EQ(w->catalogTable().rowCount(), 2);
 }
+
+TEST_F(MainWindowTest, SavingAThumbnailWritesThePhotoNotTheThumbnail) {
+  writePicture("shots/big.png", {400, 300}, Qt::red);
+  auto w = start();
+  w->setActiveTab(MainTab::ThumbNails);
+  dialogs.chooseFiles({root.file("shots/big.png")});
+  w->TOpenBtn->click();
+  auto* model = w->thumbnailModel();
+  ASSERT_TRUE(lv::test::waitUntil([&] { return model->rowCount() == 1 && model->isLoaded(0); }));
+  w->ListBox7->setCurrentIndex(model->index(0));
+  dialogs.chooseFiles({root.file("out/copy.png")});
+  QDir().mkpath(root.file("out"));
+  w->SaveBtn->click();
+  EXPECT_EQ(dialogs.fileCalls().back().request.caption, "Save Photo in ThumbNail to Folder");
+  EXPECT_EQ(QImage(root.file("out/copy.png")).size(), QSize(400, 300));
+
+  QImage taken(8, 6, QImage::Format_RGB32);
+  taken.fill(Qt::blue);
+  w->AddThumbNailBitmap(taken, "camera-1.jpg");
+  EXPECT_EQ(model->rowCount(), 2);
+  EXPECT_EQ(model->rowOf("camera-1.jpg"), 1);
+}
