@@ -42,6 +42,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -90,6 +91,7 @@ TLumivault1::TLumivault1(const StartOptions& start, QWidget* parent)
   connect(TOpenBtn, &QToolButton::clicked, this, &TLumivault1::TOpenBtnClick);
   connect(OrgAddBtn, &QPushButton::clicked, this, &TLumivault1::TOpenBtnClick);
   connect(UndoBtn, &QToolButton::clicked, this, &TLumivault1::UndoBtnClick);
+  connect(DeleteBtn, &QToolButton::clicked, this, &TLumivault1::DeleteBtnClick);
   connect(SaveBtn, &QToolButton::clicked, this, &TLumivault1::SaveBtnClick);
   connect(TabControl1, &QTabWidget::currentChanged, this, &TLumivault1::TabControl1Change);
   FormCreate(start);
@@ -639,6 +641,41 @@ void TLumivault1::TOpenBtnClick() {
     default: break;  // the slide-show, batch and media tabs add their own handling
   }
   s.HLDPATH2 = s.CURRENT_PATH;
+}
+
+void TLumivault1::DeleteBtnClick() {
+  switch (activeTab()) {
+    case MainTab::ThumbNails: {
+      // Takes the entry off the list; the file itself stays where it is.
+      const QModelIndex at = ListBox7->currentIndex();
+      if (at.isValid()) thumbModel_->removeRows(at.row(), 1);
+      break;
+    }
+    case MainTab::MultiMedia: {
+      QTreeWidgetItem* item = TreeView3->currentItem();
+      if (TreeView3->topLevelItemCount() == 0 || !item || !item->parent()) break;
+      const QString label = item->text(0);
+      const QString file = label.mid(InStrRev(label, state_.FILE_DELIM2));
+      const QString list = item->parent()->data(0, catalog::kRoleKey).toString();
+      // The same question serves video and music lists.
+      const QString question = "Do you want to Delete this Video - " + file + " from Video List - " + list + " ?";
+      if (!ui::askYesNo(this, question, ui::Severity::Question)) break;
+      dataset::View v(*ClientDataSet1);
+      QString error;
+      if (v.locate("ID", {item->data(0, catalog::kRoleId)}) && !v.remove(&error)) ui::warn(this, error);
+      LoadOrganizerTrees();
+      break;
+    }
+    default: break;  // the organizer, slide-show, batch and mail tabs add their own
+  }
+}
+
+void TLumivault1::MoveBtnClick() {
+  // The tool panel goes to the other side of the picture.
+  const bool panelFirst = Splitter4->indexOf(TabControl2) == 0;
+  Splitter4->setOrientation(Qt::Horizontal);
+  Splitter4->insertWidget(panelFirst ? 1 : 0, TabControl2);
+  MoveBtn->setText(panelFirst ? "Left" : "Right");
 }
 
 void TLumivault1::addFilesToAlbum(const QStringList& files) {

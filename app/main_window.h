@@ -137,7 +137,8 @@ class TLumivault1 : public QMainWindow {
   QListWidget *ListBox1 = nullptr, *ListBox2 = nullptr, *ListBox3 = nullptr, *ListBox8 = nullptr;
   QWidget* Layout1 = nullptr;
   QSlider* TrackBar1 = nullptr;
-  QPushButton *RotateBtn = nullptr, *FlipBtn = nullptr, *ResizeBtn = nullptr;
+  QPushButton *RotateBtn = nullptr, *FlipBtn = nullptr, *ResizeBtn = nullptr, *MoveBtn = nullptr;
+  QSplitter* Splitter4 = nullptr;
   QLabel* Label26 = nullptr;
   QCheckBox *Switch1 = nullptr, *CHKASPK = nullptr;
   QLineEdit *RSzeHBtn = nullptr, *RSzeWBtn = nullptr;
@@ -181,6 +182,8 @@ class TLumivault1 : public QMainWindow {
   void OptionsBtnClick();
   void CMBFILTERChange();
   void TOpenBtnClick();
+  void DeleteBtnClick();
+  void MoveBtnClick();
   void UndoBtnClick();
   void SaveBtnClick();
   void RotateBtnClick();

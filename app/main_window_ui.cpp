@@ -215,7 +215,7 @@ QWidget* TLumivault1::buildEditTab() {
   auto* page = named(new QWidget, "TabEdit");
   auto* v = new QVBoxLayout(page);
   v->setContentsMargins(0, 0, 0, 0);
-  auto* split = named(new QSplitter(Qt::Vertical, page), "Splitter4");
+  auto* split = Splitter4 = named(new QSplitter(Qt::Vertical, page), "Splitter4");
   TabControl2 = named(new QTabWidget(split), "TabControl2");
   for (const char* name : {"Edit", "Draw", "Shapes", "Text", "Merge"}) {
     auto* sub = new QWidget;
@@ -248,11 +248,14 @@ QWidget* TLumivault1::buildEditTab() {
   RSzeWBtn = named(new QLineEdit(geometry), "RSzeWBtn");
   RSzeWBtn->setPlaceholderText("Width");
   CHKASPK = named(new QCheckBox("Aspect", geometry), "CHKASPK");
+  MoveBtn = named(new QPushButton("Right", geometry), "MoveBtn");
+  MoveBtn->setToolTip("Move Panel to the Right ");
   CHKASPK->setChecked(true);
   for (QWidget* w : std::initializer_list<QWidget*>{RotateBtn, FlipBtn, ResizeBtn, TrackBar1, Label26,
                                                      Switch1, RSzeHBtn, RSzeWBtn, CHKASPK})
     gl->addWidget(w);
   gl->addStretch(1);
+  gl->addWidget(MoveBtn);
   for (QWidget* w : std::initializer_list<QWidget*>{TrackBar1, Label26, Switch1, RSzeHBtn, RSzeWBtn, CHKASPK})
     w->setVisible(false);
   grid->addWidget(geometry, 0, 0, 1, 2);
@@ -261,6 +264,7 @@ QWidget* TLumivault1::buildEditTab() {
   grid->addWidget(ListBox3, 2, 0, 1, 2);
   grid->addWidget(Layout1, 3, 0, 1, 2);
   connect(RotateBtn, &QPushButton::clicked, this, &TLumivault1::RotateBtnClick);
+  connect(MoveBtn, &QPushButton::clicked, this, &TLumivault1::MoveBtnClick);
   connect(TrackBar1, &QSlider::valueChanged, this, &TLumivault1::TrackBar1Change);
   connect(FlipBtn, &QPushButton::clicked, this, &TLumivault1::FlipBtnClick);
   connect(ResizeBtn, &QPushButton::clicked, this, &TLumivault1::ResizeBtnClick);

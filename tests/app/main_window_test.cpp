@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QSet>
+#include <QSplitter>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
@@ -617,4 +618,50 @@ TEST_F(MainWindowTest, SavingAThumbnailWritesThePhotoNotTheThumbnail) {
   w->AddThumbNailBitmap(taken, "camera-1.jpg");
   EXPECT_EQ(model->rowCount(), 2);
   EXPECT_EQ(model->rowOf("camera-1.jpg"), 1);
+}
+
+TEST_F(MainWindowTest, DeleteOnTheMediaTabAsksAndRemovesOnlyThatFile) {
+  ensureWorkingFolders(root.path());
+  {
+    lv::dataset::Table t(lv::catalog::catalogSchema());
+    ASSERT_TRUE(t.open(root.file("Favorites/Favorites.cds")));
+    auto& v = t.view();
+    for (auto [kind, name, path, link] : {std::tuple{" V", "Clips", "", ""},
+                                          {"DV", "a.mp4", "/v/a.mp4", "Clips"},
+                                          {"DV", "b.mp4", "/v/b.mp4", "Clips"}}) {
+      v.append();
+      v.setValue("RecordType", kind);
+      v.setValue("Name", name);
+      v.setValue("Description", "d");
+      v.setValue("Path", path);
+      v.setValue("LinkName", link);
+      ASSERT_TRUE(v.post());
+    }
+  }
+  auto w = start();
+  w->setActiveTab(MainTab::MultiMedia);
+  ASSERT_EQ(w->TreeView3->topLevelItem(0)->childCount(), 2);
+  w->TreeView3->setCurrentItem(w->TreeView3->topLevelItem(0)->child(0));
+  dialogs.answer(lv::ui::Button::No);
+  w->DeleteBtn->click();
+  EXPECT_EQ(w->catalogTable().rowCount(), 3);
+  w->TreeView3->setCurrentItem(w->TreeView3->topLevelItem(0)->child(0));
+  dialogs.answer(lv::ui::Button::Yes);
+  w->DeleteBtn->click();
+  EXPECT_EQ(dialogs.messageTexts().last(),
+            "Do you want to Delete this Video - a.mp4 from Video List - Clips ?");
+  EXPECT_EQ(w->catalogTable().rowCount(), 2);
+  ASSERT_EQ(w->TreeView3->topLevelItem(0)->childCount(), 1);
+  EXPECT_EQ(w->TreeView3->topLevelItem(0)->child(0)->data(0, lv::catalog::kRoleKey).toString(), "/v/b.mp4");
+}
+
+TEST_F(MainWindowTest, MoveButtonSwapsThePanelSide) {
+  auto w = start();
+  EXPECT_EQ(w->MoveBtn->text(), "Right");
+  w->MoveBtn->click();
+  EXPECT_EQ(w->MoveBtn->text(), "Left");
+  EXPECT_EQ(w->Splitter4->indexOf(w->TabControl2), 1);  // panel right of the picture
+  w->MoveBtn->click();
+  EXPECT_EQ(w->MoveBtn->text(), "Right");
+  EXPECT_EQ(w->Splitter4->indexOf(w->TabControl2), 0);
 }
