@@ -13,6 +13,7 @@
 #include "catalog/catalog_schema.h"
 #include "catalog/catalog_tables.h"
 #include "catalog/catalog_trees.h"
+#include "catalog/group_dialog.h"
 #include "editor/geometry.h"
 #include "mail/account_schema.h"
 #include "platform/imaging/picture_io.h"
@@ -92,9 +93,14 @@ TLumivault1::TLumivault1(const StartOptions& start, QWidget* parent)
   connect(OrgAddBtn, &QPushButton::clicked, this, &TLumivault1::TOpenBtnClick);
   connect(UndoBtn, &QToolButton::clicked, this, &TLumivault1::UndoBtnClick);
   connect(DeleteBtn, &QToolButton::clicked, this, &TLumivault1::DeleteBtnClick);
+  connect(FavoriteBtn, &QToolButton::clicked, this, &TLumivault1::FavoriteBtnClick);
+  connect(GroupBtn, &QToolButton::clicked, this, &TLumivault1::GroupBtnClick);
   connect(SaveBtn, &QToolButton::clicked, this, &TLumivault1::SaveBtnClick);
   connect(TabControl1, &QTabWidget::currentChanged, this, &TLumivault1::TabControl1Change);
   FormCreate(start);
+  TGroup1_ = new catalog::TGroup1(*ClientDataSet1, CMBGROUP, this);
+  QString error;
+  if (!TGroup1_->OpenDataFile(state_.rootFile(catalog::kGroupsFile), &error)) report(error);
 }
 
 TLumivault1::~TLumivault1() = default;
@@ -641,6 +647,31 @@ void TLumivault1::TOpenBtnClick() {
     default: break;  // the slide-show, batch and media tabs add their own handling
   }
   s.HLDPATH2 = s.CURRENT_PATH;
+}
+
+void TLumivault1::FavoriteBtnClick() {
+  AppState& s = state_;
+  if (activeTab() != MainTab::Edit || s.CURRENT_PATH.isEmpty()) return;
+  catalog::AddFileRequest r;
+  r.kind = "DA";
+  r.path = s.CURRENT_PATH;
+  r.album = s.CURR_PHOTOALBUM;
+  r.priority = catalog::priorityTexts().first();
+  if (CMBGROUP->count() > 0 && CMBGROUP->currentIndex() < 0) CMBGROUP->setCurrentIndex(0);
+  r.group = CMBGROUP->currentText();
+  r.now = ui::clock().now();
+  QString error;
+  const catalog::AddFileResult result = catalog::AddCatalogFile(*ClientDataSet1, r, &error);
+  if (result == catalog::AddFileResult::NoAlbum)
+    ui::warn(this, "You must Select Video Play List, Music to Music Play List or Photo Albums.");
+  else if (!error.isEmpty())
+    ui::warn(this, error);
+  LoadOrganizerTrees();
+}
+
+void TLumivault1::GroupBtnClick() {
+  TGroup1_->show();
+  TGroup1_->raise();
 }
 
 void TLumivault1::DeleteBtnClick() {

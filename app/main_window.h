@@ -35,6 +35,9 @@ class QPlainTextEdit;
 namespace lv::ui {
 class PictureView;
 }
+namespace lv::catalog {
+class TGroup1;
+}
 namespace lv::browse {
 class PictureHistory;
 class ThumbnailLoader;
@@ -84,6 +87,7 @@ class TLumivault1 : public QMainWindow {
   // or a file named on the command line).
   bool organizerFieldsEnabled() const { return organizerFieldsEnabled_; }
   TQuikStart1* quickStartWindow() const { return TQuikStart1_; }
+  catalog::TGroup1* groupDialog() const { return TGroup1_; }
 
   // Tables open for the whole run.
   dataset::Table& catalogTable() { return *ClientDataSet1; }
@@ -148,6 +152,7 @@ class TLumivault1 : public QMainWindow {
   QWidget* Panel9 = nullptr;
   QPushButton *OrgNewBtn = nullptr, *OrgSavBtn = nullptr, *OrgAddBtn = nullptr,
               *OrgDelBtn = nullptr;
+  QComboBox* CMBGROUP = nullptr;
   // Slide Show
   QWidget* Panel1 = nullptr;
   QTreeWidget* TreeView2 = nullptr;
@@ -182,6 +187,8 @@ class TLumivault1 : public QMainWindow {
   void OptionsBtnClick();
   void CMBFILTERChange();
   void TOpenBtnClick();
+  void FavoriteBtnClick();
+  void GroupBtnClick();
   void DeleteBtnClick();
   void MoveBtnClick();
   void UndoBtnClick();
@@ -264,6 +271,7 @@ class TLumivault1 : public QMainWindow {
   std::unique_ptr<dataset::Table> ClientDataSet4;  // mail accounts
   QMenu *pictureMenu_ = nullptr, *organizerMenu_ = nullptr, *batchMenu_ = nullptr;
   TQuikStart1* TQuikStart1_ = nullptr;  // getting-started window, made at start
+  catalog::TGroup1* TGroup1_ = nullptr;  // group maintenance, made at start
   TSetOptn1* TSetOptn1_ = nullptr;      // options dialog, made when first asked for
   QStringList startupProblems_;
   QString localProfileName_;

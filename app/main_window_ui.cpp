@@ -318,6 +318,9 @@ QWidget* TLumivault1::buildOrganizeTab() {
   OrgAddBtn = named(new QPushButton("Add Media", Panel9), "OrgAddBtn");
   OrgDelBtn = named(new QPushButton("Delete", Panel9), "OrgDelBtn");
   for (auto* b : {OrgNewBtn, OrgSavBtn, OrgAddBtn, OrgDelBtn}) pv->addWidget(b);
+  CMBGROUP = named(new QComboBox(Panel9), "CMBGROUP");
+  CMBGROUP->setToolTip("Select Group");
+  pv->addWidget(CMBGROUP);
   pv->addStretch(1);
   h->addWidget(TreeView1, 2);
   h->addWidget(ListBox5, 2);

@@ -10,6 +10,8 @@
 #include "browse/picture_history.h"
 #include "browse/thumbnail_model.h"
 #include "catalog/catalog_trees.h"
+#include "catalog/group_dialog.h"
+#include "catalog/groups.h"
 #include "platform/ui/picture_view.h"
 #include "tests/support/scripted_ports.h"
 #include "tests/support/temp_root.h"
@@ -25,6 +27,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QSplitter>
+#include <QTableWidget>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
@@ -664,4 +667,48 @@ TEST_F(MainWindowTest, MoveButtonSwapsThePanelSide) {
   w->MoveBtn->click();
   EXPECT_EQ(w->MoveBtn->text(), "Right");
   EXPECT_EQ(w->Splitter4->indexOf(w->TabControl2), 0);
+}
+
+TEST_F(MainWindowTest, GroupsDialogAndFavorite) {
+  writePicture("p/a.png", {10, 10});
+  ensureWorkingFolders(root.path());
+  {
+    lv::dataset::Table t(lv::catalog::catalogSchema());
+    ASSERT_TRUE(t.open(root.file("Favorites/Favorites.cds")));
+    t.view().append();
+    t.view().setValue("RecordType", " A");
+    t.view().setValue("Name", "Trip");
+    ASSERT_TRUE(t.view().post());
+  }
+  auto w = start({"lumivault", root.file("p/a.png")});
+  ASSERT_EQ(w->CMBGROUP->count(), 9);  // the defaults, first start
+  EXPECT_EQ(w->CMBGROUP->itemText(0), "Family");
+
+  // Favorite files the current picture once into the current album.
+  w->FavoriteBtn->click();
+  w->FavoriteBtn->click();
+  EXPECT_EQ(w->catalogTable().rowCount(), 2);
+  ASSERT_EQ(w->TreeView1->topLevelItem(0)->childCount(), 1);
+
+  auto* g = w->groupDialog();
+  w->GroupBtn->click();
+  EXPECT_TRUE(g->isVisible());
+  // "Family" is now used by the favorite: it cannot be deleted.
+  g->Grid1->setCurrentCell(g->Grid1->findItems("Family", Qt::MatchExactly).first()->row(), 1);
+  g->DeltBtn->click();
+  EXPECT_EQ(dialogs.messageTexts().last(), lv::catalog::kGroupInUseMessage);
+  EXPECT_EQ(g->groups().rowCount(), 9);
+  // An unused group is deleted after a Yes; the organizer list keeps it until the next save.
+  g->Grid1->setCurrentCell(g->Grid1->findItems("Work", Qt::MatchExactly).first()->row(), 1);
+  dialogs.answer(lv::ui::Button::Yes);
+  g->DeltBtn->click();
+  EXPECT_EQ(g->groups().rowCount(), 8);
+  EXPECT_EQ(w->CMBGROUP->count(), 9);
+  // Add and save a new group: the list is read again, in name order.
+  g->AddBtn->click();
+  g->Edit1->setText("Band");
+  g->Edit2->setText("Rehearsals");
+  g->SavBtn->click();
+  ASSERT_EQ(w->CMBGROUP->count(), 9);
+  EXPECT_EQ(w->CMBGROUP->itemText(1), "Band");
 }
