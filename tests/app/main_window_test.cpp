@@ -59,6 +59,26 @@ class MainWindowTest : public RootTest {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     return w;
   }
+  struct CatalogRow {
+    const char* kind;
+    QString name, path, link;
+  };
+  // Writes catalog rows before the window starts.
+  void seedCatalog(std::initializer_list<CatalogRow> rows) {
+    ensureWorkingFolders(root.path());
+    lv::dataset::Table t(lv::catalog::catalogSchema());
+    ASSERT_TRUE(t.open(root.file("Favorites/Favorites.cds")));
+    auto& v = t.view();
+    for (const CatalogRow& r : rows) {
+      v.append();
+      v.setValue("RecordType", r.kind);
+      v.setValue("Name", r.name);
+      v.setValue("Description", "d");
+      v.setValue("Path", r.path);
+      v.setValue("LinkName", r.link);
+      ASSERT_TRUE(v.post());
+    }
+  }
   void writePicture(const QString& rel, QSize size, QColor c = Qt::red) {
     QImage img(size, QImage::Format_RGB32);
     img.fill(c);
@@ -337,27 +357,12 @@ TEST_F(MainWindowTest, HelpOpensOnThePageOfTheActiveTab) {
 }
 
 TEST_F(MainWindowTest, CatalogFillsTheTreesAndAlbumListsAtStart) {
-  ensureWorkingFolders(root.path());
   writePicture("pics/1.png", {64, 48});
-  {
-    lv::dataset::Table t(lv::catalog::catalogSchema());
-    ASSERT_TRUE(t.open(root.file("Favorites/Favorites.cds")));
-    auto& v = t.view();
-    auto row = [&](const char* kind, const char* name, const QString& path, const char* link) {
-      v.append();
-      v.setValue("RecordType", kind);
-      v.setValue("Name", name);
-      v.setValue("Description", "d");
-      v.setValue("Path", path);
-      v.setValue("LinkName", link);
-      ASSERT_TRUE(v.post());
-    };
-    row(" A", "Zoo", "", "");
-    row(" A", "Beach", "", "");
-    row(" V", "Beach", "", "");
-    row("DA", "1.png", root.file("pics/1.png"), "Beach");
-    row("DV", "c.mp4", "/v/c.mp4", "Beach");
-  }
+  seedCatalog({{" A", "Zoo", "", ""},
+               {" A", "Beach", "", ""},
+               {" V", "Beach", "", ""},
+               {"DA", "1.png", root.file("pics/1.png"), "Beach"},
+               {"DV", "c.mp4", "/v/c.mp4", "Beach"}});
   auto w = start();
   // Headers come by kind, then as they were made (their album and path are alike).
   ASSERT_EQ(w->TreeView1->topLevelItemCount(), 3);
@@ -410,22 +415,10 @@ TEST_F(MainWindowTest, SlideShowSelectorsListEveryShowInTableOrder) {
 }
 
 TEST_F(MainWindowTest, FirstCatalogPictureByNameOpensWhenNoLastPictureIsKnown) {
-  ensureWorkingFolders(root.path());
   writePicture("pics/a.png", {21, 13});
   writePicture("pics/z.png", {5, 7});
-  {
-    lv::dataset::Table t(lv::catalog::catalogSchema());
-    ASSERT_TRUE(t.open(root.file("Favorites/Favorites.cds")));
-    auto& v = t.view();
-    for (auto [name, path] : {std::pair{"z.png", root.file("pics/z.png")}, {"a.png", root.file("pics/a.png")}}) {
-      v.append();
-      v.setValue("RecordType", "DA");
-      v.setValue("Name", name);
-      v.setValue("Path", path);
-      v.setValue("LinkName", "Album");
-      ASSERT_TRUE(v.post());
-    }
-  }
+  seedCatalog({{"DA", "z.png", root.file("pics/z.png"), "Album"},
+               {"DA", "a.png", root.file("pics/a.png"), "Album"}});
   auto w = start();
   EXPECT_EQ(w->Image1->image().size(), QSize(21, 13));  // "a.png" comes first by name
   EXPECT_EQ(w->Image3->image().size(), QSize(5, 7));    // the last by name, kept aside
@@ -576,15 +569,7 @@ TEST_F(MainWindowTest, OpenOnTheEditTabAndStepThroughTheHistory) {
 }
 
 TEST_F(MainWindowTest, AddingFilesToAnAlbumChecksTheirKind) {
-  ensureWorkingFolders(root.path());
-  {
-    lv::dataset::Table t(lv::catalog::catalogSchema());
-    ASSERT_TRUE(t.open(root.file("Favorites/Favorites.cds")));
-    t.view().append();
-    t.view().setValue("RecordType", " M");
-    t.view().setValue("Name", "Songs");
-    ASSERT_TRUE(t.view().post());
-  }
+  seedCatalog({{" M", "Songs", "", ""}});
   auto w = start();
   w->setActiveTab(MainTab::Organize);
   dialogs.chooseFiles({"/music/a.mp3"});
@@ -624,23 +609,9 @@ TEST_F(MainWindowTest, SavingAThumbnailWritesThePhotoNotTheThumbnail) {
 }
 
 TEST_F(MainWindowTest, DeleteOnTheMediaTabAsksAndRemovesOnlyThatFile) {
-  ensureWorkingFolders(root.path());
-  {
-    lv::dataset::Table t(lv::catalog::catalogSchema());
-    ASSERT_TRUE(t.open(root.file("Favorites/Favorites.cds")));
-    auto& v = t.view();
-    for (auto [kind, name, path, link] : {std::tuple{" V", "Clips", "", ""},
-                                          {"DV", "a.mp4", "/v/a.mp4", "Clips"},
-                                          {"DV", "b.mp4", "/v/b.mp4", "Clips"}}) {
-      v.append();
-      v.setValue("RecordType", kind);
-      v.setValue("Name", name);
-      v.setValue("Description", "d");
-      v.setValue("Path", path);
-      v.setValue("LinkName", link);
-      ASSERT_TRUE(v.post());
-    }
-  }
+  seedCatalog({{" V", "Clips", "", ""},
+               {"DV", "a.mp4", "/v/a.mp4", "Clips"},
+               {"DV", "b.mp4", "/v/b.mp4", "Clips"}});
   auto w = start();
   w->setActiveTab(MainTab::MultiMedia);
   ASSERT_EQ(w->TreeView3->topLevelItem(0)->childCount(), 2);
@@ -671,15 +642,7 @@ TEST_F(MainWindowTest, MoveButtonSwapsThePanelSide) {
 
 TEST_F(MainWindowTest, GroupsDialogAndFavorite) {
   writePicture("p/a.png", {10, 10});
-  ensureWorkingFolders(root.path());
-  {
-    lv::dataset::Table t(lv::catalog::catalogSchema());
-    ASSERT_TRUE(t.open(root.file("Favorites/Favorites.cds")));
-    t.view().append();
-    t.view().setValue("RecordType", " A");
-    t.view().setValue("Name", "Trip");
-    ASSERT_TRUE(t.view().post());
-  }
+  seedCatalog({{" A", "Trip", "", ""}});
   auto w = start({"lumivault", root.file("p/a.png")});
   ASSERT_EQ(w->CMBGROUP->count(), 9);  // the defaults, first start
   EXPECT_EQ(w->CMBGROUP->itemText(0), "Family");
