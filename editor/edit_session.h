@@ -20,7 +20,7 @@ namespace lv::editor {
 // Names that are empty, "." or ".." become "picture".
 QString historyFileName(const QString& pictFileName, int n);
 
-// What the undo history knows besides the spec'd slots: the owner (the
+// What the undo history knows besides its slots: the owner (the
 // picture file the pixels belong to) of each state and of the working
 // picture.
 struct HistoryOwners {
