@@ -14,6 +14,7 @@
 #include "catalog/catalog_tables.h"
 #include "catalog/catalog_trees.h"
 #include "catalog/group_dialog.h"
+#include "catalog/select_file_dialog.h"
 #include "editor/geometry.h"
 #include "mail/account_schema.h"
 #include "platform/imaging/picture_io.h"
@@ -98,6 +99,7 @@ TLumivault1::TLumivault1(const StartOptions& start, QWidget* parent)
   connect(SaveBtn, &QToolButton::clicked, this, &TLumivault1::SaveBtnClick);
   connect(TabControl1, &QTabWidget::currentChanged, this, &TLumivault1::TabControl1Change);
   FormCreate(start);
+  TSelectFile1_ = new catalog::TSelectFile1(this);
   TGroup1_ = new catalog::TGroup1(*ClientDataSet1, CMBGROUP, this);
   QString error;
   if (!TGroup1_->OpenDataFile(state_.rootFile(catalog::kGroupsFile), &error)) report(error);
@@ -651,6 +653,19 @@ void TLumivault1::TOpenBtnClick() {
 
 void TLumivault1::FavoriteBtnClick() {
   AppState& s = state_;
+  if (activeTab() == MainTab::Organize) {
+    // "Album": pick the current photo album.
+    s.FRMSAVE_FLG = "OO";
+    s.CANCEL_FLG = true;
+    TSelectFile1_->FormShow(*ClientDataSet1);
+    if (ui::dialogs().exec(*TSelectFile1_) != QDialog::Accepted || TSelectFile1_->chosenAlbum().isEmpty())
+      return;
+    s.CANCEL_FLG = false;
+    s.CURR_PHOTOALBUM = TSelectFile1_->chosenAlbum();
+    ShowAlbumPictures();
+    Label3A->setText(s.CURR_PHOTOALBUM);
+    return;
+  }
   if (activeTab() != MainTab::Edit || s.CURRENT_PATH.isEmpty()) return;
   catalog::AddFileRequest r;
   r.kind = "DA";

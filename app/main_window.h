@@ -37,6 +37,7 @@ class PictureView;
 }
 namespace lv::catalog {
 class TGroup1;
+class TSelectFile1;
 }
 namespace lv::browse {
 class PictureHistory;
@@ -272,6 +273,7 @@ class TLumivault1 : public QMainWindow {
   QMenu *pictureMenu_ = nullptr, *organizerMenu_ = nullptr, *batchMenu_ = nullptr;
   TQuikStart1* TQuikStart1_ = nullptr;  // getting-started window, made at start
   catalog::TGroup1* TGroup1_ = nullptr;  // group maintenance, made at start
+  catalog::TSelectFile1* TSelectFile1_ = nullptr;  // album selection, made at start
   TSetOptn1* TSetOptn1_ = nullptr;      // options dialog, made when first asked for
   QStringList startupProblems_;
   QString localProfileName_;

@@ -675,3 +675,33 @@ TEST_F(MainWindowTest, GroupsDialogAndFavorite) {
   ASSERT_EQ(w->CMBGROUP->count(), 9);
   EXPECT_EQ(w->CMBGROUP->itemText(1), "Band");
 }
+
+TEST_F(MainWindowTest, AlbumOnTheOrganizeTabPicksAPhotoAlbum) {
+  seedCatalog({{" A", "Trip", "", ""}, {" V", "Clips", "", ""}, {" A", "Zoo", "", ""}});
+  auto w = start();
+  w->setActiveTab(MainTab::Organize);
+  EXPECT_EQ(w->FavoriteBtn->text(), "Album");
+  QStringList listed;
+  dialogs.onExec([&](QDialog& d) {
+    auto* list = d.findChild<QListWidget*>("ListBox1");
+    for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+    d.findChild<QPushButton*>("OKBtn")->click();  // nothing selected: nothing happens
+    EXPECT_TRUE(d.isVisible());
+    list->setCurrentRow(1);
+    d.findChild<QPushButton*>("OKBtn")->click();
+    return d.result();
+  });
+  w->FavoriteBtn->click();
+  EXPECT_EQ(listed, QStringList({"Trip", "Zoo"}));  // photo albums only
+  EXPECT_EQ(w->state().CURR_PHOTOALBUM, "Zoo");
+  EXPECT_FALSE(w->state().CANCEL_FLG);
+  EXPECT_EQ(w->Label3A->text(), "Zoo");
+
+  dialogs.onExec([](QDialog& d) {
+    d.reject();  // closed without a choice
+    return d.result();
+  });
+  w->FavoriteBtn->click();
+  EXPECT_TRUE(w->state().CANCEL_FLG);
+  EXPECT_EQ(w->state().CURR_PHOTOALBUM, "Zoo");
+}
