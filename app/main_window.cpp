@@ -82,6 +82,9 @@ TLumivault1::TLumivault1(const StartOptions& start, QWidget* parent)
   buildUi();
   thumbModel_ = new browse::ThumbnailModel(this);
   ListBox7->setModel(thumbModel_);
+  albumModel_ = new browse::ThumbnailModel(this);
+  ListBox5->setModel(albumModel_);
+  connect(OrgDelBtn, &QPushButton::clicked, this, &TLumivault1::OrgDelBtnClick);
   connect(ListBox7, &QListView::doubleClicked, this, &TLumivault1::ListBox7DblClick);
   connect(CMBFAVORITES, &QComboBox::currentIndexChanged, this, &TLumivault1::CMBFAVORITESChange);
   connect(CMBSLSTHM, &QComboBox::currentIndexChanged, this, &TLumivault1::CMBSLSTHMChange);
@@ -330,7 +333,19 @@ void TLumivault1::LoadOrganizerTrees() {
   catalog::fillTreeWidget(TreeView3, trees.media, state_.types);
   if (!trees.organizer.empty()) state_.CURR_PHOTOALBUM = trees.organizer.front().key;
 }
-void TLumivault1::ShowAlbumPictures() {}
+void TLumivault1::ShowAlbumPictures() {
+  // Pictures of the current photo album, by path; read on a view of our own
+  // so no filter is left on the catalog.
+  dataset::View v(*ClientDataSet1);
+  v.setOrder("RecordType;LinkName;Path");
+  v.setFilter(dataset::filterText({{"RecordType", "DA"}, {"LinkName", state_.CURR_PHOTOALBUM}}));
+  SetAllPictureTypes(state_.types);
+  QStringList paths;
+  for (v.first(); !v.eof(); v.next())
+    if (IsListedPictureType(state_.types, UpperFileExt(v.text("Path")))) paths << v.text("Path");
+  albumModel_->showFiles(*thumbLoader_, paths, QSize(80, 80),
+                         browse::ThumbnailModel::WhenUnreadable::ShowEmpty);
+}
 void TLumivault1::LoadSlideShowTree() {}
 void TLumivault1::FillSlideShowLists() {
   const bool skip = state_.SKIP_FLG;
@@ -684,6 +699,38 @@ void TLumivault1::FavoriteBtnClick() {
   LoadOrganizerTrees();
 }
 
+void TLumivault1::OrgDelBtnClick() {
+  QTreeWidgetItem* item = TreeView1->currentItem();
+  if (TreeView1->topLevelItemCount() == 0 || !item) return;
+  const int medium = item->data(0, catalog::kRoleMedium).toInt();
+  const QChar letter = medium == 0 ? 'A' : medium == 1 ? 'V' : 'M';
+  QString error;
+  if (!item->parent()) {
+    const QString name = item->data(0, catalog::kRoleKey).toString();
+    if (!ui::askYesNo(this, "Do you want to Delete this Photo Album - " + name.trimmed() + " ?"))
+      return;
+    // The header's own kind decides which files go with it.
+    if (catalog::deleteAlbum(*ClientDataSet1, catalog::headerKind(letter), name, &error) < 0)
+      ui::warn(this, error);
+    LoadOrganizerTrees();
+    ShowAlbumPictures();
+    return;
+  }
+  const QString path = item->data(0, catalog::kRoleKey).toString();
+  const QString file = path.mid(InStrRev(path, state_.FILE_DELIM2));
+  const QString album = item->data(0, catalog::kRoleSecond).toString();
+  if (!ui::askYesNo(this, "Do you want to Delete this Photo - " + file + " from Photo Album " + album + " ?"))
+    return;
+  dataset::View v(*ClientDataSet1);
+  if (!v.locate("ID", {item->data(0, catalog::kRoleId)})) return;  // only a row that was found
+  if (!v.remove(&error)) {
+    ui::warn(this, error);
+    return;
+  }
+  delete item;
+  ShowAlbumPictures();
+}
+
 void TLumivault1::GroupBtnClick() {
   TGroup1_->show();
   TGroup1_->raise();
@@ -712,7 +759,8 @@ void TLumivault1::DeleteBtnClick() {
       LoadOrganizerTrees();
       break;
     }
-    default: break;  // the organizer, slide-show, batch and mail tabs add their own
+    case MainTab::Organize: OrgDelBtnClick(); break;
+    default: break;  // the slide-show, batch and mail tabs add their own
   }
 }
 

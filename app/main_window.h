@@ -81,6 +81,7 @@ class TLumivault1 : public QMainWindow {
   int openDialogFilterIndex() const { return openDialogFilterIndex_; }
   const QString& localProfileName() const { return localProfileName_; }
   browse::ThumbnailModel* thumbnailModel() const { return thumbModel_; }
+  browse::ThumbnailModel* albumPictureModel() const { return albumModel_; }
   browse::ThumbnailLoader* thumbnailLoader() const { return thumbLoader_.get(); }
   const browse::PictureHistory& pictureHistory() const { return *history_; }
   bool formShowDone() const { return formShowDone_; }
@@ -149,7 +150,7 @@ class TLumivault1 : public QMainWindow {
   QLineEdit *RSzeHBtn = nullptr, *RSzeWBtn = nullptr;
   // Organize
   QTreeWidget* TreeView1 = nullptr;
-  QListWidget* ListBox5 = nullptr;
+  QListView* ListBox5 = nullptr;
   QWidget* Panel9 = nullptr;
   QPushButton *OrgNewBtn = nullptr, *OrgSavBtn = nullptr, *OrgAddBtn = nullptr,
               *OrgDelBtn = nullptr;
@@ -189,6 +190,7 @@ class TLumivault1 : public QMainWindow {
   void CMBFILTERChange();
   void TOpenBtnClick();
   void FavoriteBtnClick();
+  void OrgDelBtnClick();
   void GroupBtnClick();
   void DeleteBtnClick();
   void MoveBtnClick();
@@ -264,6 +266,7 @@ class TLumivault1 : public QMainWindow {
   editor::HistoryOwners undoOwners_;
   std::unique_ptr<browse::ThumbnailLoader> thumbLoader_;
   browse::ThumbnailModel* thumbModel_ = nullptr;
+  browse::ThumbnailModel* albumModel_ = nullptr;  // pictures of the current album
   std::unique_ptr<browse::PictureHistory> history_;
   std::unique_ptr<dataset::Table> ClientDataSet1;  // catalog
   std::unique_ptr<dataset::Table> ClientDataSet2;  // slide-show pictures

@@ -309,7 +309,8 @@ QWidget* TLumivault1::buildOrganizeTab() {
   auto* h = new QHBoxLayout(page);
   TreeView1 = named(new QTreeWidget(page), "TreeView1");
   TreeView1->setHeaderHidden(true);
-  ListBox5 = named(new QListWidget(page), "ListBox5");
+  ListBox5 = named(new QListView(page), "ListBox5");
+  ListBox5->setIconSize(QSize(80, 80));
   ListBox5->setViewMode(QListView::IconMode);
   Panel9 = named(new QWidget(page), "Panel9");
   auto* pv = new QVBoxLayout(Panel9);

@@ -705,3 +705,37 @@ TEST_F(MainWindowTest, AlbumOnTheOrganizeTabPicksAPhotoAlbum) {
   EXPECT_TRUE(w->state().CANCEL_FLG);
   EXPECT_EQ(w->state().CURR_PHOTOALBUM, "Zoo");
 }
+
+TEST_F(MainWindowTest, OrganizerDeleteAndAlbumPictures) {
+  writePicture("p/1.png", {30, 30});
+  writePicture("p/2.png", {30, 30});
+  seedCatalog({{" A", "Trip", "", ""},
+               {" V", "Trip", "", ""},
+               {"DA", "1.png", root.file("p/1.png"), "Trip"},
+               {"DA", "2.png", root.file("p/2.png"), "Trip"},
+               {"DV", "c.mp4", "/v/c.mp4", "Trip"}});
+  auto w = start();
+  // The album picture list shows the current album's pictures, by path.
+  auto* pictures = w->albumPictureModel();
+  ASSERT_EQ(pictures->rowCount(), 2);
+  EXPECT_EQ(pictures->keyAt(0), root.file("p/1.png"));
+
+  w->setActiveTab(MainTab::Organize);
+  QTreeWidgetItem* photoAlbum = w->TreeView1->topLevelItem(0);
+  ASSERT_EQ(photoAlbum->data(0, lv::catalog::kRoleMedium).toInt(), 0);
+  w->TreeView1->setCurrentItem(photoAlbum->child(1));
+  dialogs.answer(lv::ui::Button::Yes);
+  w->DeleteBtn->click();  // one file
+  EXPECT_EQ(dialogs.messageTexts().last(), "Do you want to Delete this Photo - 2.png from Photo Album Trip ?");
+  EXPECT_EQ(w->catalogTable().rowCount(), 4);
+  EXPECT_EQ(pictures->rowCount(), 1);
+
+  w->TreeView1->setCurrentItem(w->TreeView1->topLevelItem(0));
+  dialogs.answer(lv::ui::Button::Yes);
+  w->DeleteBtn->click();  // the photo album with its files, not the same-named video list
+  EXPECT_EQ(dialogs.messageTexts().last(), "Do you want to Delete this Photo Album - Trip ?");
+  ASSERT_EQ(w->TreeView1->topLevelItemCount(), 1);
+  EXPECT_EQ(w->TreeView1->topLevelItem(0)->data(0, lv::catalog::kRoleMedium).toInt(), 1);
+  EXPECT_EQ(w->TreeView1->topLevelItem(0)->childCount(), 1);
+  EXPECT_EQ(w->catalogTable().rowCount(), 2);
+}
