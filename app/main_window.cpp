@@ -29,6 +29,7 @@
 #include <QUrl>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -85,6 +86,10 @@ TLumivault1::TLumivault1(const StartOptions& start, QWidget* parent)
   albumModel_ = new browse::ThumbnailModel(this);
   ListBox5->setModel(albumModel_);
   connect(OrgDelBtn, &QPushButton::clicked, this, &TLumivault1::OrgDelBtnClick);
+  connect(OrgNewBtn, &QPushButton::clicked, this, &TLumivault1::OrgNewBtnClick);
+  connect(OrgSavBtn, &QPushButton::clicked, this, &TLumivault1::OrgSavBtnClick);
+  connect(TreeView1, &QTreeWidget::itemClicked, this, &TLumivault1::TreeView1Click);
+  CMBPRIORITY->addItems(catalog::priorityTexts());
   connect(ListBox7, &QListView::doubleClicked, this, &TLumivault1::ListBox7DblClick);
   connect(CMBFAVORITES, &QComboBox::currentIndexChanged, this, &TLumivault1::CMBFAVORITESChange);
   connect(CMBSLSTHM, &QComboBox::currentIndexChanged, this, &TLumivault1::CMBSLSTHMChange);
@@ -729,6 +734,135 @@ void TLumivault1::OrgDelBtnClick() {
   }
   delete item;
   ShowAlbumPictures();
+}
+
+void TLumivault1::TreeView1Click() {
+  AppState& s = state_;
+  for (QPushButton* b : {OrgNewBtn, OrgSavBtn, OrgAddBtn, OrgDelBtn}) b->setEnabled(true);
+  for (QToolButton* b : {TUpldGoogBtn, TUpldFBBtn, TUpldflckrBtn}) setToolButtonShown(b, false);
+  QTreeWidgetItem* item = TreeView1->currentItem();
+  if (!item) return;
+  // The panel is filled from the row found by its ID (never from the label).
+  dataset::View v(*ClientDataSet1);
+  if (!v.locate("ID", {item->data(0, catalog::kRoleId)})) return;
+  const int medium = item->data(0, catalog::kRoleMedium).toInt();
+  const QChar letter = medium == 0 ? 'A' : medium == 1 ? 'V' : 'M';
+  const bool header = !item->parent();
+  {
+    QSignalBlocker a(RDALBUM), b(RDVIDEO), c(RDMUSIC);
+    (medium == 0 ? RDALBUM : medium == 1 ? RDVIDEO : RDMUSIC)->setChecked(true);
+  }
+  s.CURR_TYPE = header ? catalog::headerKind(letter) : catalog::fileKind(letter);
+  s.CURR_PHOTOALBUM = header ? v.text("Name") : v.text("LinkName");
+  Edit8->setText(v.text("Name"));
+  Edit9->setText(v.text("Description"));
+  Edit10->setText(v.text("Path"));
+  Edit13->setText(v.text("SearchWord"));
+  Memo2->setPlainText(v.text("Comments"));
+  const int p = CMBPRIORITY->findText(v.text("Priority").trimmed());
+  if (p >= 0) CMBPRIORITY->setCurrentIndex(p);
+  const int g = CMBGROUP->findText(v.text("Type").trimmed());
+  if (g >= 0) CMBGROUP->setCurrentIndex(g);
+  selectedRowId_ = v.currentId();
+  if (header) {
+    ShowAlbumPictures();
+    if (medium == 0)
+      for (QToolButton* b : {TUpldGoogBtn, TUpldFBBtn, TUpldflckrBtn}) setToolButtonShown(b, true);
+  }
+  SetOpenDialogFilter();
+}
+
+void TLumivault1::OrgNewBtnClick() {
+  AppState& s = state_;
+  if (CMBGROUP->currentIndex() < 0 && CMBGROUP->count() > 0) CMBGROUP->setCurrentIndex(std::min(5, CMBGROUP->count() - 1));
+  QString base;
+  int count = 0;
+  if (RDVIDEO->isChecked()) base = "New Video List ", count = s.WKVIDCOUNT, s.CURR_TYPE = " V";
+  else if (RDMUSIC->isChecked()) base = "New Music List ", count = s.WKMUSCOUNT, s.CURR_TYPE = " M";
+  else base = "New Photo Album ", count = s.WKALBCOUNT, s.CURR_TYPE = " A";
+  Edit8->setText(base + QString::number(count));
+  Edit9->setText(Edit8->text() + " Description");
+  Edit10->clear();
+  Edit13->setText(Edit9->text());
+  Memo2->setPlainText("Enter " + Edit8->text() + " Comments Here");
+  selectedRowId_ = 0;  // a new header
+  OrgSavBtn->setEnabled(true);
+  Edit8->setFocus();
+}
+
+void TLumivault1::OrgSavBtnClick() {
+  AppState& s = state_;
+  if (Edit8->text().trimmed().isEmpty()) {
+    ui::warn(this, "You must Enter a Photo Album Name and Description before saving.");
+    Edit8->setFocus();
+    return;
+  }
+  for (const auto& [field, text] : {std::pair{"Path", Edit10->text()}, {"Name", Edit8->text()}}) {
+    if (!ClientDataSet1->fits(field, text)) {
+      ui::warn(this, catalog::pathTooLongMessage(text));
+      return;
+    }
+  }
+  TOpenBtn->setEnabled(true);
+  OrgAddBtn->setEnabled(true);
+  const bool header = catalog::isHeaderKind(s.CURR_TYPE);
+  const QChar letter = catalog::kindLetter(s.CURR_TYPE);
+  dataset::View v(*ClientDataSet1);
+  auto bulk = ClientDataSet1->bulk();
+  bool found = false;
+  if (header) {
+    {
+      const QChar medium = letter;
+      int& counter = medium == 'V' ? s.WKVIDCOUNT : medium == 'M' ? s.WKMUSCOUNT : s.WKALBCOUNT;
+      ++counter;
+      QString error;
+      if (!SaveWindowOptions(s, &error)) ui::warn(this, error);
+    }
+    if (v.locate("RecordType;Name", {s.CURR_TYPE, Edit8->text()})) {
+      if (v.currentId() != selectedRowId_) ui::warn(this, "Nmae already used.");
+      found = true;
+    } else if (selectedRowId_ != 0 && v.locate("ID", {selectedRowId_})) {
+      // A renamed album keeps its files: they follow the new name.
+      const QString old = v.text("Name");
+      dataset::View files(*ClientDataSet1);
+      files.setFilter(dataset::filterText({{"RecordType", catalog::fileKind(letter)}, {"LinkName", old}}));
+      for (files.first(); files.recordCount() > 0 && !files.eof();) {
+        files.edit();
+        files.setValue("LinkName", Edit8->text());
+        if (!files.post()) break;  // the row left the filter; the next is first again
+        files.first();
+      }
+      found = true;
+    }
+  } else {
+    found = selectedRowId_ != 0 && v.locate("ID", {selectedRowId_});  // a file row: by its ID
+  }
+  if (found) {
+    v.edit();
+  } else {
+    v.append();
+    v.setValue("RecordType", s.CURR_TYPE);
+    v.setValue("LinkName", s.CURR_PHOTOALBUM);
+  }
+  if (CMBPRIORITY->currentIndex() < 0) CMBPRIORITY->setCurrentIndex(5);
+  v.setValue("Name", Edit8->text());
+  v.setValue("Description", Edit9->text());
+  v.setValue("Path", Edit10->text());
+  v.setValue("Priority", CMBPRIORITY->currentText());
+  v.setValue("Type", CMBGROUP->currentText());
+  v.setValue("SearchWord", Edit13->text());
+  v.setValue("Comments", Memo2->toPlainText());
+  v.setValue("LastUpdated", catalog::FlopDate(ui::clock().now()));
+  QString error;
+  if (!v.post(&error) || !bulk.commit(&error)) {
+    v.cancel();
+    ui::warn(this, error);
+    return;
+  }
+  selectedRowId_ = v.currentId();
+  if (header) s.CURR_PHOTOALBUM = Edit8->text();
+  LoadOrganizerTrees();
+  FillAlbumLists();
 }
 
 void TLumivault1::GroupBtnClick() {

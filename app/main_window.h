@@ -154,7 +154,10 @@ class TLumivault1 : public QMainWindow {
   QWidget* Panel9 = nullptr;
   QPushButton *OrgNewBtn = nullptr, *OrgSavBtn = nullptr, *OrgAddBtn = nullptr,
               *OrgDelBtn = nullptr;
-  QComboBox* CMBGROUP = nullptr;
+  QComboBox *CMBGROUP = nullptr, *CMBPRIORITY = nullptr;
+  QLineEdit *Edit8 = nullptr, *Edit9 = nullptr, *Edit10 = nullptr, *Edit13 = nullptr;
+  QPlainTextEdit* Memo2 = nullptr;
+  QRadioButton *RDALBUM = nullptr, *RDVIDEO = nullptr, *RDMUSIC = nullptr;
   // Slide Show
   QWidget* Panel1 = nullptr;
   QTreeWidget* TreeView2 = nullptr;
@@ -191,6 +194,9 @@ class TLumivault1 : public QMainWindow {
   void TOpenBtnClick();
   void FavoriteBtnClick();
   void OrgDelBtnClick();
+  void TreeView1Click();
+  void OrgNewBtnClick();
+  void OrgSavBtnClick();
   void GroupBtnClick();
   void DeleteBtnClick();
   void MoveBtnClick();
@@ -285,6 +291,7 @@ class TLumivault1 : public QMainWindow {
   int thumbColumns_ = 6;
   bool formShowDone_ = false;
   bool organizerFieldsEnabled_ = true;
+  qint64 selectedRowId_ = 0;  // catalog row shown in the organizer's panel (0: a new header)
   bool closing_ = false;
   bool inStartup_ = true;
 };

@@ -314,6 +314,33 @@ QWidget* TLumivault1::buildOrganizeTab() {
   ListBox5->setViewMode(QListView::IconMode);
   Panel9 = named(new QWidget(page), "Panel9");
   auto* pv = new QVBoxLayout(Panel9);
+  auto* media = named(new QGroupBox("Select Photo Album or Play Lists for Files", Panel9), "GRPMEDIA");
+  auto* mv = new QHBoxLayout(media);
+  RDALBUM = named(new QRadioButton("Photos", media), "RDALBUM");
+  RDVIDEO = named(new QRadioButton("Videos", media), "RDVIDEO");
+  RDMUSIC = named(new QRadioButton("Music", media), "RDMUSIC");
+  RDALBUM->setChecked(true);
+  for (auto* r : {RDALBUM, RDVIDEO, RDMUSIC}) mv->addWidget(r);
+  pv->addWidget(media);
+  auto field = [&](const char* name, const QString& label, const QString& hint) {
+    auto* e = named(new QLineEdit(Panel9), name);
+    e->setToolTip(hint);
+    pv->addWidget(new QLabel(label, Panel9));
+    pv->addWidget(e);
+    return e;
+  };
+  Edit8 = field("Edit8", "Enter Photo Album or Photo Name", "Enter Name of Photo Album");
+  Edit9 = field("Edit9", "Photo Album Description or Photo Description", "Enter Description of Photo Album");
+  Edit10 = field("Edit10", "Photo Album Icon Location or Photo File Location",
+                 "Select location of Icon to show for Photo Album, Video Play List or Music Play List - Double Click to Locate");
+  CMBPRIORITY = named(new QComboBox(Panel9), "CMBPRIORITY");
+  CMBPRIORITY->setToolTip("Set Priority");
+  pv->addWidget(CMBPRIORITY);
+  Edit13 = field("Edit13", "Photo Album or Photo Search Word", "Enter Search word for Photo or Album");
+  Memo2 = named(new QPlainTextEdit(Panel9), "Memo2");
+  Memo2->setToolTip("Enter Comments for Photo or Album");
+  pv->addWidget(new QLabel("Photo Album or Photo File Comments", Panel9));
+  pv->addWidget(Memo2);
   OrgNewBtn = named(new QPushButton("New", Panel9), "OrgNewBtn");
   OrgSavBtn = named(new QPushButton("Save", Panel9), "OrgSavBtn");
   OrgAddBtn = named(new QPushButton("Add Media", Panel9), "OrgAddBtn");

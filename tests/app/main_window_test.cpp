@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSet>
@@ -738,4 +739,55 @@ TEST_F(MainWindowTest, OrganizerDeleteAndAlbumPictures) {
   EXPECT_EQ(w->TreeView1->topLevelItem(0)->data(0, lv::catalog::kRoleMedium).toInt(), 1);
   EXPECT_EQ(w->TreeView1->topLevelItem(0)->childCount(), 1);
   EXPECT_EQ(w->catalogTable().rowCount(), 2);
+}
+
+TEST_F(MainWindowTest, OrganizerNewSaveRenameAndDescribeByID) {
+  seedCatalog({{" A", "Trip", "", ""}, {"DA", "1.jpg", "/p/1.jpg", "Trip"}});
+  auto w = start();
+  w->setActiveTab(MainTab::Organize);
+  w->state().WKALBCOUNT = 3;
+  EXPECT_FALSE(w->OrgNewBtn->isEnabled());  // until an item is chosen
+  w->TreeView1->setCurrentItem(w->TreeView1->topLevelItem(0));
+  w->TreeView1Click();
+  w->OrgNewBtn->click();
+  EXPECT_EQ(w->Edit8->text(), "New Photo Album 3");
+  EXPECT_EQ(w->Memo2->toPlainText(), "Enter New Photo Album 3 Comments Here");
+  w->OrgSavBtn->click();
+  EXPECT_EQ(w->state().WKALBCOUNT, 4);
+  EXPECT_EQ(w->catalogTable().rowCount(), 3);
+  EXPECT_EQ(w->CMBFAVORITES->count(), 2);
+
+  // Describe and rename the first album: its row changes, no row is added,
+  // and its file follows the new name. " - " in texts survives.
+  auto itemByKey = [&](const QString& key) -> QTreeWidgetItem* {
+    for (int i = 0; i < w->TreeView1->topLevelItemCount(); ++i)
+      if (w->TreeView1->topLevelItem(i)->data(0, lv::catalog::kRoleKey).toString() == key)
+        return w->TreeView1->topLevelItem(i);
+    return nullptr;
+  };
+  QTreeWidgetItem* trip = itemByKey("Trip");
+  ASSERT_NE(trip, nullptr);
+  w->TreeView1->setCurrentItem(trip);
+  w->TreeView1Click();
+  EXPECT_EQ(w->state().CURR_TYPE, " A");
+  w->Edit8->setText("Paris - day 1");
+  w->Edit9->setText("Louvre - and more");
+  w->OrgSavBtn->click();
+  EXPECT_EQ(w->catalogTable().rowCount(), 3);
+  QTreeWidgetItem* paris = itemByKey("Paris - day 1");
+  ASSERT_NE(paris, nullptr);
+  ASSERT_EQ(paris->childCount(), 1);
+
+  // A file row is saved by its ID.
+  w->TreeView1->setCurrentItem(paris->child(0));
+  w->TreeView1Click();
+  EXPECT_EQ(w->state().CURR_TYPE, "DA");
+  EXPECT_EQ(w->Edit10->text(), "/p/1.jpg");
+  w->Edit9->setText("At the river - evening");
+  w->OrgSavBtn->click();
+  EXPECT_EQ(w->catalogTable().rowCount(), 3);
+  lv::dataset::View v(w->catalogTable());
+  ASSERT_TRUE(v.locate("RecordType;Path", {"DA", "/p/1.jpg"}));
+  EXPECT_EQ(v.text("Description"), "At the river - evening");
+  EXPECT_EQ(v.text("LinkName"), "Paris - day 1");
 }
