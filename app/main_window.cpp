@@ -17,6 +17,7 @@
 #include "catalog/select_file_dialog.h"
 #include "editor/geometry.h"
 #include "mail/account_schema.h"
+#include "platform/imaging/effects/effect_registry.h"
 #include "platform/imaging/picture_io.h"
 #include "platform/ui/picture_view.h"
 #include "platform/ui/ports.h"
@@ -157,6 +158,16 @@ void TLumivault1::FormCreate(const StartOptions& start) {
   OpenMailAccounts();
 
   Image1->setImage(Image2->image());
+
+  // Effect categories, and the transitions for the two shows.
+  ListBox1->clear();
+  for (const QString& c : imaging::effects::categories()) ListBox1->addItem("  " + c);
+  const QStringList transitions = imaging::effects::effectNames("Transition");
+  for (QListWidget* list : {ListBox4, ListBox12}) {
+    list->clear();
+    list->addItems(transitions);
+    if (list->count() > 0) list->setCurrentRow(0);
+  }
 
   FillFileTypeTables(s.types);
   {

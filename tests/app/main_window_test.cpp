@@ -12,6 +12,7 @@
 #include "catalog/catalog_trees.h"
 #include "catalog/group_dialog.h"
 #include "catalog/groups.h"
+#include "platform/imaging/effects/effect_registry.h"
 #include "platform/ui/picture_view.h"
 #include "tests/support/scripted_ports.h"
 #include "tests/support/temp_root.h"
@@ -790,4 +791,17 @@ TEST_F(MainWindowTest, OrganizerNewSaveRenameAndDescribeByID) {
   ASSERT_TRUE(v.locate("RecordType;Path", {"DA", "/p/1.jpg"}));
   EXPECT_EQ(v.text("Description"), "At the river - evening");
   EXPECT_EQ(v.text("LinkName"), "Paris - day 1");
+}
+
+TEST_F(MainWindowTest, EffectCategoriesAndTransitionListsAreFilledAtStart) {
+  auto w = start();
+  const QStringList categories = lv::imaging::effects::categories();
+  ASSERT_EQ(w->ListBox1->count(), categories.size());
+  EXPECT_EQ(w->ListBox1->item(0)->text(), "  " + categories.first());
+  const QStringList transitions = lv::imaging::effects::effectNames("Transition");
+  for (QListWidget* list : {w->ListBox4, w->ListBox12}) {
+    ASSERT_EQ(list->count(), transitions.size());
+    EXPECT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(list->item(0)->text(), transitions.first());
+  }
 }
