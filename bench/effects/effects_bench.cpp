@@ -36,11 +36,16 @@ double msOf(const std::function<void()>& f, int runs = 2) {
 
 // Best of two runs of an external command, in ms; negative when it failed.
 double command(const QString& program, const QStringList& args) {
-  return msOf([&] {
+  bool ok = true;
+  const double ms = msOf([&] {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(600000) || p.exitCode() != 0) std::fprintf(stderr, "failed: %s\n", qPrintable(program + " " + args.join(' ')));
+    if (!p.waitForFinished(600000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+      std::fprintf(stderr, "failed: %s\n", qPrintable(program + " " + args.join(' ')));
+      ok = false;
+    }
   });
+  return ok ? ms : -1.0;
 }
 
 void row(const char* name, double ours, double vips, double magick) {
@@ -116,10 +121,10 @@ int main(int argc, char** argv) {
   row("Hue rotation", effect("HueAdjust", [](auto& e) { e.setNumber("Hue", 0.3); }), -1,
       imOp({"-modulate", "100,100,154"}));
   row("Contrast", effect("Contrast", [](auto& e) { e.setNumber("Contrast", 1.5); }),
-      vipsOp({"linear", "1.5", "-64"}), imOp({"-level", "17%,83%"}));
+      -1, imOp({"-level", "17%,83%"}));
   row("Swirl", effect("Swirl", [](auto& e) { e.setNumber("SpiralStrength", 20); }), -1,
       imOp({"-swirl", "180"}));
   row("Fade transition at 50", effect("FadeTransition", [](auto& e) { e.setNumber("Progress", 50); }), -1,
-      command("/usr/bin/composite", {"-blend", "50", mpc, mpc, dir + "/o.mpc"}) - imCopy);
+      std::max(1.0, command("/usr/bin/composite", {"-blend", "50", mpc, mpc, dir + "/o.mpc"}) - imCopy));
   return 0;
 }
