@@ -876,6 +876,18 @@ void TLumivault1::OrgSavBtnClick() {
   FillAlbumLists();
 }
 
+void TLumivault1::mnuDelAllClick() {
+  if (!askMessageWindow(this, state_, "Do You Want to Delete All Favorite Records ?")) {
+    state_.CANCEL_FLG = false;
+    return;
+  }
+  QString error;
+  if (!ClientDataSet1->removeAll(&error)) ui::warn(this, error);
+  TreeView1->clear();
+  LoadOrganizerTrees();
+  ShowAlbumPictures();
+}
+
 void TLumivault1::GroupBtnClick() {
   TGroup1_->show();
   TGroup1_->raise();

@@ -197,6 +197,7 @@ class TLumivault1 : public QMainWindow {
   void TreeView1Click();
   void OrgNewBtnClick();
   void OrgSavBtnClick();
+  void mnuDelAllClick();
   void GroupBtnClick();
   void DeleteBtnClick();
   void MoveBtnClick();

@@ -165,6 +165,8 @@ void TLumivault1::buildMenus() {
   for (int i = 0; i < pictureMenu_->actions().size(); ++i)
     connect(pictureMenu_->actions()[i], &QAction::triggered, this, [this, i] { PictureMenuClick(i); });
   organizerMenu_ = make(ContextMenu::Organizer, "PopupMenu2");
+  connect(organizerMenu_->actions()[2], &QAction::triggered, this, &TLumivault1::OrgDelBtnClick);
+  connect(organizerMenu_->actions()[3], &QAction::triggered, this, &TLumivault1::mnuDelAllClick);
   batchMenu_ = make(ContextMenu::Batch, "PopupMenu3");
 }
 

@@ -805,3 +805,26 @@ TEST_F(MainWindowTest, EffectCategoriesAndTransitionListsAreFilledAtStart) {
     EXPECT_EQ(list->item(0)->text(), transitions.first());
   }
 }
+
+TEST_F(MainWindowTest, DeleteAllAsksThroughTheMessageWindow) {
+  seedCatalog({{" A", "Trip", "", ""}, {"DA", "1.jpg", "/p/1.jpg", "Trip"}});
+  auto w = start();
+  w->setActiveTab(MainTab::Organize);
+  QAction* deleteAll = w->contextMenu(ContextMenu::Organizer)->actions()[3];
+  ASSERT_EQ(deleteAll->text(), "Delete All");
+  dialogs.onExec([](QDialog& d) {
+    d.reject();
+    return d.result();
+  });
+  deleteAll->trigger();
+  EXPECT_EQ(w->catalogTable().rowCount(), 2);
+  EXPECT_FALSE(w->state().CANCEL_FLG);  // reset after the cancel
+  EXPECT_EQ(w->state().MESSAGEWIN_MSG, "Do You Want to Delete All Favorite Records ?");
+  dialogs.onExec([](QDialog& d) {
+    d.accept();
+    return d.result();
+  });
+  deleteAll->trigger();
+  EXPECT_EQ(w->catalogTable().rowCount(), 0);
+  EXPECT_EQ(w->TreeView1->topLevelItemCount(), 0);
+}
