@@ -404,10 +404,18 @@ bool TLumivault1::loadPictureFile(const QString& path) {
 void TLumivault1::LoadPicture() {
   AppState& s = state_;
   history_->append(s.CURRENT_PATH);
+  s.LASTPICTURE = s.CURRENT_PATH;
+  takeShownPicture();
+}
+
+void TLumivault1::takeShownPicture() {
+  // The names, the size fields and a new undo state follow the picture now
+  // in Image1, which was read from CURRENT_PATH.
+  AppState& s = state_;
   Label3A->setText(s.CURRENT_PATH);
   const int cut = InStrRev(s.CURRENT_PATH, s.FILE_DELIM2);
   s.PICTFILENAME = cut < 0 ? s.CURRENT_PATH : s.CURRENT_PATH.mid(cut);
-  s.LASTPICTURE = s.CURRENT_PHOTOPATH = s.CURRENT_PATH;
+  s.CURRENT_PHOTOPATH = s.CURRENT_PATH;
   QString error;
   if (!editor::AddUndoImage(s, undoOwners_, Image1->image(), s.CURRENT_PATH, &error))
     ui::warn(this, error);
@@ -637,13 +645,8 @@ void TLumivault1::showHistoryEntry(const std::optional<QString>& entry) {
   const QString path = *entry;
   ChkSaveEdits();
   if (!loadPictureFile(path)) return;
-  s.CURRENT_PATH = s.CURRENT_PHOTOPATH = path;
-  const int cut = InStrRev(path, s.FILE_DELIM2);
-  s.PICTFILENAME = cut < 0 ? path : path.mid(cut);
-  Label3A->setText(path);
-  QString error;
-  if (!editor::AddUndoImage(s, undoOwners_, Image1->image(), path, &error)) ui::warn(this, error);
-  placePicture();
+  s.CURRENT_PATH = path;
+  takeShownPicture();  // a real load, but the history itself stays as it is
 }
 
 // ---------------------------------------------------------------- opening
@@ -719,7 +722,7 @@ void TLumivault1::OrgDelBtnClick() {
   QTreeWidgetItem* item = TreeView1->currentItem();
   if (TreeView1->topLevelItemCount() == 0 || !item) return;
   const int medium = item->data(0, catalog::kRoleMedium).toInt();
-  const QChar letter = medium == 0 ? 'A' : medium == 1 ? 'V' : 'M';
+  const QChar letter = catalog::mediumLetter(medium);
   QString error;
   if (!item->parent()) {
     const QString name = item->data(0, catalog::kRoleKey).toString();
@@ -757,7 +760,7 @@ void TLumivault1::TreeView1Click() {
   dataset::View v(*ClientDataSet1);
   if (!v.locate("ID", {item->data(0, catalog::kRoleId)})) return;
   const int medium = item->data(0, catalog::kRoleMedium).toInt();
-  const QChar letter = medium == 0 ? 'A' : medium == 1 ? 'V' : 'M';
+  const QChar letter = catalog::mediumLetter(medium);
   const bool header = !item->parent();
   {
     QSignalBlocker a(RDALBUM), b(RDVIDEO), c(RDMUSIC);
@@ -822,13 +825,10 @@ void TLumivault1::OrgSavBtnClick() {
   auto bulk = ClientDataSet1->bulk();
   bool found = false;
   if (header) {
-    {
-      const QChar medium = letter;
-      int& counter = medium == 'V' ? s.WKVIDCOUNT : medium == 'M' ? s.WKMUSCOUNT : s.WKALBCOUNT;
-      ++counter;
-      QString error;
-      if (!SaveWindowOptions(s, &error)) ui::warn(this, error);
-    }
+    int& counter = letter == 'V' ? s.WKVIDCOUNT : letter == 'M' ? s.WKMUSCOUNT : s.WKALBCOUNT;
+    ++counter;
+    QString counterError;
+    if (!SaveWindowOptions(s, &counterError)) ui::warn(this, counterError);
     if (v.locate("RecordType;Name", {s.CURR_TYPE, Edit8->text()})) {
       if (v.currentId() != selectedRowId_) ui::warn(this, "Nmae already used.");
       found = true;
@@ -940,7 +940,7 @@ void TLumivault1::addFilesToAlbum(const QStringList& files) {
   // buttons say.
   QTreeWidgetItem* header = item->parent() ? item->parent() : item;
   const int medium = header->data(0, catalog::kRoleMedium).toInt();
-  const QChar letter = medium == 0 ? 'A' : medium == 1 ? 'V' : 'M';
+  const QChar letter = catalog::mediumLetter(medium);
   const QString album = header->data(0, catalog::kRoleKey).toString();
   BusyCursor busy;
   catalog::KindPathLookup lookup(*ClientDataSet1);

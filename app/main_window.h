@@ -262,6 +262,7 @@ class TLumivault1 : public QMainWindow {
   void ClearTempFolder();
   void applyWindowPlace();
   void placePicture();
+  void takeShownPicture();
   void addFilesToAlbum(const QStringList& files);
   void showHistoryEntry(const std::optional<QString>& entry);
   void saveSelectedThumbnail();

@@ -29,6 +29,8 @@ int kindMedium(const QString& kind) {
   }
 }
 
+QChar mediumLetter(int medium) { return medium == 0 ? 'A' : medium == 1 ? 'V' : 'M'; }
+
 const QStringList& priorityTexts() {
   static const QStringList p = {"01 - Marked Delete", "02 - Lowest Priority", "03 - Low Priority",
                                 "04 - Will Keep",     "05 - Medium Priority", "06-  Better than Average",

@@ -20,6 +20,7 @@ QChar kindLetter(const QString& kind);   // 'A', 'V', 'M' (or a null QChar)
 QString headerKind(QChar letter);        // " A"
 QString fileKind(QChar letter);          // "DA"
 int kindMedium(const QString& kind);     // 0 picture, 1 video, 2 music, -1 unknown
+QChar mediumLetter(int medium);          // 0 'A', 1 'V', otherwise 'M'
 
 // Priority texts, in the order the organizer offers them.
 const QStringList& priorityTexts();
