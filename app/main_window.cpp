@@ -19,6 +19,7 @@
 #include "mail/account_schema.h"
 #include "platform/imaging/effects/effect_registry.h"
 #include "platform/imaging/picture_io.h"
+#include "platform/ui/busy_cursor.h"
 #include "platform/ui/picture_view.h"
 #include "platform/ui/ports.h"
 
@@ -57,14 +58,6 @@ namespace lv::app {
 
 namespace {
 
-// Busy cursor for the length of a scope.
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 const MainTab kTabOrder[] = {MainTab::ThumbNails, MainTab::Edit,       MainTab::Organize,
                              MainTab::SlideShow,  MainTab::Batch,      MainTab::MultiMedia,
@@ -90,6 +83,12 @@ TLumivault1::TLumivault1(const StartOptions& start, QWidget* parent)
   connect(OrgNewBtn, &QPushButton::clicked, this, &TLumivault1::OrgNewBtnClick);
   connect(OrgSavBtn, &QPushButton::clicked, this, &TLumivault1::OrgSavBtnClick);
   connect(TreeView1, &QTreeWidget::itemClicked, this, &TLumivault1::TreeView1Click);
+  connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, &TLumivault1::TreeView1DblClick);
+  connect(ListBox5, &QListView::doubleClicked, this, &TLumivault1::ListBox5DblClick);
+  connect(RDALBUM, &QRadioButton::toggled, this, [this](bool on) { if (on) RDALBUMChange(); });
+  connect(RDVIDEO, &QRadioButton::toggled, this, [this](bool on) { if (on) RDVIDEOChange(); });
+  connect(RDMUSIC, &QRadioButton::toggled, this, [this](bool on) { if (on) RDMUSICChange(); });
+  for (QWidget* w : std::initializer_list<QWidget*>{TreeView1, ListBox5, Edit10}) w->installEventFilter(this);
   CMBPRIORITY->addItems(catalog::priorityTexts());
   connect(ListBox7, &QListView::doubleClicked, this, &TLumivault1::ListBox7DblClick);
   connect(CMBFAVORITES, &QComboBox::currentIndexChanged, this, &TLumivault1::CMBFAVORITESChange);
@@ -319,7 +318,7 @@ void TLumivault1::applyWindowPlace() {
 void TLumivault1::ShowFolderThumbNails() {
   AppState& s = state_;
   s.TOTLTHMBDSP = 1;
-  BusyCursor busy;
+  ui::BusyCursor busy;
   if (!QFileInfo(s.SETFOLDER).isDir()) {
     s.SETFOLDER = s.ROOTPATH + s.FILE_DELIM + "Pictures";
     return;
@@ -342,26 +341,6 @@ void TLumivault1::FillAlbumLists() {
   }
 }
 
-void TLumivault1::LoadOrganizerTrees() {
-  ClientDataSet1->view().setOrder("RecordType;LinkName;Path");
-  const catalog::OrganizerTrees trees = catalog::buildOrganizerTrees(*ClientDataSet1);
-  catalog::fillTreeWidget(TreeView1, trees.organizer, state_.types);
-  catalog::fillTreeWidget(TreeView3, trees.media, state_.types);
-  if (!trees.organizer.empty()) state_.CURR_PHOTOALBUM = trees.organizer.front().key;
-}
-void TLumivault1::ShowAlbumPictures() {
-  // Pictures of the current photo album, by path; read on a view of our own
-  // so no filter is left on the catalog.
-  dataset::View v(*ClientDataSet1);
-  v.setOrder("RecordType;LinkName;Path");
-  v.setFilter(dataset::filterText({{"RecordType", "DA"}, {"LinkName", state_.CURR_PHOTOALBUM}}));
-  SetAllPictureTypes(state_.types);
-  QStringList paths;
-  for (v.first(); !v.eof(); v.next())
-    if (IsListedPictureType(state_.types, UpperFileExt(v.text("Path")))) paths << v.text("Path");
-  albumModel_->showFiles(*thumbLoader_, paths, QSize(80, 80),
-                         browse::ThumbnailModel::WhenUnreadable::ShowEmpty);
-}
 void TLumivault1::LoadSlideShowTree() {}
 void TLumivault1::FillSlideShowLists() {
   const bool skip = state_.SKIP_FLG;
@@ -581,7 +560,7 @@ void TLumivault1::THelpBtnClick() {
 
 void TLumivault1::CMBFILTERChange() {
   if (state_.SKIP_FLG || CMBFILTER->currentIndex() < 0) return;
-  BusyCursor busy;
+  ui::BusyCursor busy;
   SetFilterPictureTypes(state_.types, CMBFILTER->currentIndex());
   ShowFolderThumbNails();
 }
@@ -718,175 +697,10 @@ void TLumivault1::FavoriteBtnClick() {
   LoadOrganizerTrees();
 }
 
-void TLumivault1::OrgDelBtnClick() {
-  QTreeWidgetItem* item = TreeView1->currentItem();
-  if (TreeView1->topLevelItemCount() == 0 || !item) return;
-  const int medium = item->data(0, catalog::kRoleMedium).toInt();
-  const QChar letter = catalog::mediumLetter(medium);
-  QString error;
-  if (!item->parent()) {
-    const QString name = item->data(0, catalog::kRoleKey).toString();
-    if (!ui::askYesNo(this, "Do you want to Delete this Photo Album - " + name.trimmed() + " ?"))
-      return;
-    // The header's own kind decides which files go with it.
-    if (catalog::deleteAlbum(*ClientDataSet1, catalog::headerKind(letter), name, &error) < 0)
-      ui::warn(this, error);
-    LoadOrganizerTrees();
-    ShowAlbumPictures();
-    return;
-  }
-  const QString path = item->data(0, catalog::kRoleKey).toString();
-  const QString file = path.mid(InStrRev(path, state_.FILE_DELIM2));
-  const QString album = item->data(0, catalog::kRoleSecond).toString();
-  if (!ui::askYesNo(this, "Do you want to Delete this Photo - " + file + " from Photo Album " + album + " ?"))
-    return;
-  dataset::View v(*ClientDataSet1);
-  if (!v.locate("ID", {item->data(0, catalog::kRoleId)})) return;  // only a row that was found
-  if (!v.remove(&error)) {
-    ui::warn(this, error);
-    return;
-  }
-  delete item;
-  ShowAlbumPictures();
-}
 
-void TLumivault1::TreeView1Click() {
-  AppState& s = state_;
-  for (QPushButton* b : {OrgNewBtn, OrgSavBtn, OrgAddBtn, OrgDelBtn}) b->setEnabled(true);
-  for (QToolButton* b : {TUpldGoogBtn, TUpldFBBtn, TUpldflckrBtn}) setToolButtonShown(b, false);
-  QTreeWidgetItem* item = TreeView1->currentItem();
-  if (!item) return;
-  // The panel is filled from the row found by its ID (never from the label).
-  dataset::View v(*ClientDataSet1);
-  if (!v.locate("ID", {item->data(0, catalog::kRoleId)})) return;
-  const int medium = item->data(0, catalog::kRoleMedium).toInt();
-  const QChar letter = catalog::mediumLetter(medium);
-  const bool header = !item->parent();
-  {
-    QSignalBlocker a(RDALBUM), b(RDVIDEO), c(RDMUSIC);
-    (medium == 0 ? RDALBUM : medium == 1 ? RDVIDEO : RDMUSIC)->setChecked(true);
-  }
-  s.CURR_TYPE = header ? catalog::headerKind(letter) : catalog::fileKind(letter);
-  s.CURR_PHOTOALBUM = header ? v.text("Name") : v.text("LinkName");
-  Edit8->setText(v.text("Name"));
-  Edit9->setText(v.text("Description"));
-  Edit10->setText(v.text("Path"));
-  Edit13->setText(v.text("SearchWord"));
-  Memo2->setPlainText(v.text("Comments"));
-  const int p = CMBPRIORITY->findText(v.text("Priority").trimmed());
-  if (p >= 0) CMBPRIORITY->setCurrentIndex(p);
-  const int g = CMBGROUP->findText(v.text("Type").trimmed());
-  if (g >= 0) CMBGROUP->setCurrentIndex(g);
-  selectedRowId_ = v.currentId();
-  if (header) {
-    ShowAlbumPictures();
-    if (medium == 0)
-      for (QToolButton* b : {TUpldGoogBtn, TUpldFBBtn, TUpldflckrBtn}) setToolButtonShown(b, true);
-  }
-  SetOpenDialogFilter();
-}
 
-void TLumivault1::OrgNewBtnClick() {
-  AppState& s = state_;
-  if (CMBGROUP->currentIndex() < 0 && CMBGROUP->count() > 0) CMBGROUP->setCurrentIndex(std::min(5, CMBGROUP->count() - 1));
-  QString base;
-  int count = 0;
-  if (RDVIDEO->isChecked()) base = "New Video List ", count = s.WKVIDCOUNT, s.CURR_TYPE = " V";
-  else if (RDMUSIC->isChecked()) base = "New Music List ", count = s.WKMUSCOUNT, s.CURR_TYPE = " M";
-  else base = "New Photo Album ", count = s.WKALBCOUNT, s.CURR_TYPE = " A";
-  Edit8->setText(base + QString::number(count));
-  Edit9->setText(Edit8->text() + " Description");
-  Edit10->clear();
-  Edit13->setText(Edit9->text());
-  Memo2->setPlainText("Enter " + Edit8->text() + " Comments Here");
-  selectedRowId_ = 0;  // a new header
-  OrgSavBtn->setEnabled(true);
-  Edit8->setFocus();
-}
 
-void TLumivault1::OrgSavBtnClick() {
-  AppState& s = state_;
-  if (Edit8->text().trimmed().isEmpty()) {
-    ui::warn(this, "You must Enter a Photo Album Name and Description before saving.");
-    Edit8->setFocus();
-    return;
-  }
-  for (const auto& [field, text] : {std::pair{"Path", Edit10->text()}, {"Name", Edit8->text()}}) {
-    if (!ClientDataSet1->fits(field, text)) {
-      ui::warn(this, catalog::pathTooLongMessage(text));
-      return;
-    }
-  }
-  TOpenBtn->setEnabled(true);
-  OrgAddBtn->setEnabled(true);
-  const bool header = catalog::isHeaderKind(s.CURR_TYPE);
-  const QChar letter = catalog::kindLetter(s.CURR_TYPE);
-  dataset::View v(*ClientDataSet1);
-  auto bulk = ClientDataSet1->bulk();
-  bool found = false;
-  if (header) {
-    int& counter = letter == 'V' ? s.WKVIDCOUNT : letter == 'M' ? s.WKMUSCOUNT : s.WKALBCOUNT;
-    ++counter;
-    QString counterError;
-    if (!SaveWindowOptions(s, &counterError)) ui::warn(this, counterError);
-    if (v.locate("RecordType;Name", {s.CURR_TYPE, Edit8->text()})) {
-      if (v.currentId() != selectedRowId_) ui::warn(this, "Nmae already used.");
-      found = true;
-    } else if (selectedRowId_ != 0 && v.locate("ID", {selectedRowId_})) {
-      // A renamed album keeps its files: they follow the new name.
-      const QString old = v.text("Name");
-      dataset::View files(*ClientDataSet1);
-      files.setFilter(dataset::filterText({{"RecordType", catalog::fileKind(letter)}, {"LinkName", old}}));
-      for (files.first(); files.recordCount() > 0 && !files.eof();) {
-        files.edit();
-        files.setValue("LinkName", Edit8->text());
-        if (!files.post()) break;  // the row left the filter; the next is first again
-        files.first();
-      }
-      found = true;
-    }
-  } else {
-    found = selectedRowId_ != 0 && v.locate("ID", {selectedRowId_});  // a file row: by its ID
-  }
-  if (found) {
-    v.edit();
-  } else {
-    v.append();
-    v.setValue("RecordType", s.CURR_TYPE);
-    v.setValue("LinkName", s.CURR_PHOTOALBUM);
-  }
-  if (CMBPRIORITY->currentIndex() < 0) CMBPRIORITY->setCurrentIndex(5);
-  v.setValue("Name", Edit8->text());
-  v.setValue("Description", Edit9->text());
-  v.setValue("Path", Edit10->text());
-  v.setValue("Priority", CMBPRIORITY->currentText());
-  v.setValue("Type", CMBGROUP->currentText());
-  v.setValue("SearchWord", Edit13->text());
-  v.setValue("Comments", Memo2->toPlainText());
-  v.setValue("LastUpdated", catalog::FlopDate(ui::clock().now()));
-  QString error;
-  if (!v.post(&error) || !bulk.commit(&error)) {
-    v.cancel();
-    ui::warn(this, error);
-    return;
-  }
-  selectedRowId_ = v.currentId();
-  if (header) s.CURR_PHOTOALBUM = Edit8->text();
-  LoadOrganizerTrees();
-  FillAlbumLists();
-}
 
-void TLumivault1::mnuDelAllClick() {
-  if (!askMessageWindow(this, state_, "Do You Want to Delete All Favorite Records ?")) {
-    state_.CANCEL_FLG = false;
-    return;
-  }
-  QString error;
-  if (!ClientDataSet1->removeAll(&error)) ui::warn(this, error);
-  TreeView1->clear();
-  LoadOrganizerTrees();
-  ShowAlbumPictures();
-}
 
 void TLumivault1::GroupBtnClick() {
   TGroup1_->show();
@@ -929,49 +743,6 @@ void TLumivault1::MoveBtnClick() {
   MoveBtn->setText(panelFirst ? "Left" : "Right");
 }
 
-void TLumivault1::addFilesToAlbum(const QStringList& files) {
-  AppState& s = state_;
-  QTreeWidgetItem* item = TreeView1->currentItem();
-  if (!item) {
-    ui::warn(this, "You must Select Video Play List, Music to Music Play List or Photo Albums.");
-    return;
-  }
-  // The kind and the album come from the selected item, whatever the radio
-  // buttons say.
-  QTreeWidgetItem* header = item->parent() ? item->parent() : item;
-  const int medium = header->data(0, catalog::kRoleMedium).toInt();
-  const QChar letter = catalog::mediumLetter(medium);
-  const QString album = header->data(0, catalog::kRoleKey).toString();
-  BusyCursor busy;
-  catalog::KindPathLookup lookup(*ClientDataSet1);
-  auto bulk = ClientDataSet1->bulk();
-  QString problem;
-  for (const QString& file : files) {
-    s.CURRENT_PATH = file;
-    if (!IsAcceptedForAlbumKind(s.types, file, catalog::headerKind(letter))) {
-      problem = kWrongKindMessage;
-      break;
-    }
-    catalog::AddFileRequest r;
-    r.kind = catalog::fileKind(letter);
-    r.path = file;
-    r.album = album;
-    r.priority = catalog::priorityTexts().first();
-    r.now = ui::clock().now();
-    QString error;
-    if (catalog::AddCatalogFile(*ClientDataSet1, r, &error, &lookup) == catalog::AddFileResult::PathTooLong ||
-        !error.isEmpty()) {
-      problem = error;
-      break;
-    }
-  }
-  QString error;
-  if (!bulk.commit(&error)) problem = error;
-  LoadOrganizerTrees();
-  ShowAlbumPictures();
-  s.filters.HLDFILTER_INDEX = 9;
-  if (!problem.isEmpty()) ui::warn(this, problem);
-}
 
 // ---------------------------------------------------------------- editing
 
@@ -1029,7 +800,7 @@ void TLumivault1::AddThumbNailBitmap(const QImage& picture, const QString& name)
 }
 
 bool TLumivault1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != Image1) return QMainWindow::eventFilter(watched, event);
+  if (watched != Image1) return organizerEvent(watched, event) || QMainWindow::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::MouseButtonPress: state_.FOCUSEDCONTROL = "IMAGE1"; break;
     case QEvent::MouseButtonDblClick:

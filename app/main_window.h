@@ -198,6 +198,16 @@ class TLumivault1 : public QMainWindow {
   void OrgNewBtnClick();
   void OrgSavBtnClick();
   void mnuDelAllClick();
+  void TreeView1DblClick();
+  void ListBox5DblClick();
+  void mnuViewClick();
+  void mnuEditClick();
+  void Edit10DblClick();
+  void RDALBUMChange();
+  void RDVIDEOChange();
+  void RDMUSICChange();
+  // The four sort entries of the organizer menu: "Name", "Path", "ID", "Type".
+  void sortCatalog(const QString& order);
   void GroupBtnClick();
   void DeleteBtnClick();
   void MoveBtnClick();
@@ -264,6 +274,9 @@ class TLumivault1 : public QMainWindow {
   void placePicture();
   void takeShownPicture();
   void addFilesToAlbum(const QStringList& files);
+  bool showPictureInEditor(const QString& path);
+  void playMediaFile(const QString& path);
+  bool organizerEvent(QObject* watched, QEvent* event);
   void showHistoryEntry(const std::optional<QString>& entry);
   void saveSelectedThumbnail();
   void applyStyle();

@@ -165,8 +165,16 @@ void TLumivault1::buildMenus() {
   for (int i = 0; i < pictureMenu_->actions().size(); ++i)
     connect(pictureMenu_->actions()[i], &QAction::triggered, this, [this, i] { PictureMenuClick(i); });
   organizerMenu_ = make(ContextMenu::Organizer, "PopupMenu2");
-  connect(organizerMenu_->actions()[2], &QAction::triggered, this, &TLumivault1::OrgDelBtnClick);
-  connect(organizerMenu_->actions()[3], &QAction::triggered, this, &TLumivault1::mnuDelAllClick);
+  const QList<QAction*> org = organizerMenu_->actions();
+  connect(org[0], &QAction::triggered, this, &TLumivault1::mnuViewClick);
+  connect(org[1], &QAction::triggered, this, &TLumivault1::mnuEditClick);
+  connect(org[2], &QAction::triggered, this, &TLumivault1::OrgDelBtnClick);
+  connect(org[3], &QAction::triggered, this, &TLumivault1::mnuDelAllClick);
+  const char* orders[] = {"Name", "Path", "ID", "Type"};
+  for (int i = 0; i < 4; ++i)
+    connect(org[4 + i], &QAction::triggered, this, [this, o = QString(orders[i])] { sortCatalog(o); });
+  organizerMenu_->insertSeparator(org[2]);
+  organizerMenu_->insertSeparator(org[4]);
   batchMenu_ = make(ContextMenu::Batch, "PopupMenu3");
 }
 

@@ -8,8 +8,11 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPointer>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QThreadPool>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace lv::catalog {
 namespace {
@@ -129,6 +132,26 @@ void fillTreeWidget(QTreeWidget* tree, const std::vector<TreeItem>& items,
   tree->expandAll();
   tree->setUpdatesEnabled(true);
   loadIcons(tree, std::move(jobs));
+}
+
+TreePlace treePlace(const QTreeWidget* tree) {
+  TreePlace p;
+  if (const QTreeWidgetItem* item = tree->currentItem()) p.currentId = item->data(0, kRoleId);
+  p.scroll = tree->verticalScrollBar()->value();
+  return p;
+}
+
+QTreeWidgetItem* restoreTreePlace(QTreeWidget* tree, const TreePlace& place, const QVariant& preferId) {
+  const QVariant id = preferId.isValid() ? preferId : place.currentId;
+  QTreeWidgetItem* found = nullptr;
+  if (id.isValid()) {
+    for (QTreeWidgetItemIterator it(tree); *it && !found; ++it)
+      if ((*it)->data(0, kRoleId) == id) found = *it;
+  }
+  QSignalBlocker quiet(tree);
+  if (found) tree->setCurrentItem(found);
+  tree->verticalScrollBar()->setValue(place.scroll);
+  return found;
 }
 
 }  // namespace lv::catalog

@@ -7,6 +7,7 @@
 #include "catalog/catalog_tables.h"
 
 #include <QIcon>
+#include <QVariant>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -33,5 +34,18 @@ QIcon builtinIcon(int medium);
 // listed picture type.
 void fillTreeWidget(QTreeWidget* tree, const std::vector<TreeItem>& items,
                     const app::FileTypeTables& types);
+
+// What a user sees of a tree apart from its content: the current item (by
+// row ID) and where it is scrolled to.
+struct TreePlace {
+  QVariant currentId;
+  int scroll = 0;
+};
+TreePlace treePlace(const QTreeWidget* tree);
+// Makes the item of `place.currentId` current again (with `preferId`, when
+// valid, taking its place) and scrolls back. Returns the item made current,
+// or null when the row is gone. No signals are sent.
+QTreeWidgetItem* restoreTreePlace(QTreeWidget* tree, const TreePlace& place,
+                                  const QVariant& preferId = {});
 
 }  // namespace lv::catalog

@@ -1,4 +1,4 @@
-#include "app/main_window.h"
+#include "tests/app/main_window_fixture.h"
 
 #include "app/close_on_signal.h"
 #include "app/help/help_window.h"
@@ -45,53 +45,8 @@
 #include <sys/stat.h>
 
 using namespace lv::app;
-using lv::test::RootTest;
+using namespace lv::test;
 
-namespace {
-
-const QStringList kTableFiles = {"Favorites/Favorites.cds", "SlideShow/SlideShows.cds",
-                                 "SlideShow/SlideShowsAUD.cds", "SlideShow/SlideShowsHDR.cds",
-                                 "EMailCfg.cds"};
-
-class MainWindowTest : public RootTest {
- protected:
-  std::unique_ptr<TLumivault1> start(QStringList args = {"lumivault"}) {
-    auto w = std::make_unique<TLumivault1>(StartOptions{root.path(), args});
-    w->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    return w;
-  }
-  struct CatalogRow {
-    const char* kind;
-    QString name, path, link;
-  };
-  // Writes catalog rows before the window starts.
-  void seedCatalog(std::initializer_list<CatalogRow> rows) {
-    ensureWorkingFolders(root.path());
-    lv::dataset::Table t(lv::catalog::catalogSchema());
-    ASSERT_TRUE(t.open(root.file("Favorites/Favorites.cds")));
-    auto& v = t.view();
-    for (const CatalogRow& r : rows) {
-      v.append();
-      v.setValue("RecordType", r.kind);
-      v.setValue("Name", r.name);
-      v.setValue("Description", "d");
-      v.setValue("Path", r.path);
-      v.setValue("LinkName", r.link);
-      ASSERT_TRUE(v.post());
-    }
-  }
-  void writePicture(const QString& rel, QSize size, QColor c = Qt::red) {
-    QImage img(size, QImage::Format_RGB32);
-    img.fill(c);
-    QDir().mkpath(QFileInfo(root.file(rel)).absolutePath());
-    ASSERT_TRUE(img.save(root.file(rel)));
-  }
-  lv::test::ScriptedDialogs dialogs;
-  lv::test::FixedRandom random{42};
-};
-
-}  // namespace
 
 TEST_F(MainWindowTest, FirstRunMakesFoldersAndTablesAndOpensOnTheEditTab) {
   auto w = start();
@@ -302,7 +257,9 @@ TEST_F(MainWindowTest, ContextMenuFollowsTheTab) {
   w->setActiveTab(MainTab::Organize);
   w->MnuBtn1Click();
   EXPECT_TRUE(w->contextMenu(ContextMenu::Organizer)->isVisible());
-  EXPECT_EQ(w->contextMenu(ContextMenu::Organizer)->actions().size(), 8);
+  EXPECT_EQ(menuTexts(w->contextMenu(ContextMenu::Organizer)),
+            QStringList({"View Photo", "Edit Description", "-", "Delete", "Delete All", "-", "Sort by Name",
+                         "Sort by Location", "Sort by Date Added", "Sort by File Type"}));
   w->contextMenu(ContextMenu::Organizer)->hide();
   w->setActiveTab(MainTab::SlideShow);
   w->MnuBtn1Click();
@@ -810,8 +767,8 @@ TEST_F(MainWindowTest, DeleteAllAsksThroughTheMessageWindow) {
   seedCatalog({{" A", "Trip", "", ""}, {"DA", "1.jpg", "/p/1.jpg", "Trip"}});
   auto w = start();
   w->setActiveTab(MainTab::Organize);
-  QAction* deleteAll = w->contextMenu(ContextMenu::Organizer)->actions()[3];
-  ASSERT_EQ(deleteAll->text(), "Delete All");
+  QAction* deleteAll = menuAction(w->contextMenu(ContextMenu::Organizer), "Delete All");
+  ASSERT_NE(deleteAll, nullptr);
   dialogs.onExec([](QDialog& d) {
     d.reject();
     return d.result();
