@@ -151,7 +151,12 @@ void TLumivault1::addFilesToAlbum(const QStringList& files) {
     finish();
   };
   connect(progress, &QProgressDialog::canceled, progress, end);
-  connect(timer, &QTimer::timeout, progress, [this, job, progress, end] {
+  connect(timer, &QTimer::timeout, progress, [this, job, progress, timer, end] {
+    if (closing_) {  // the tables are closed: stop where the add stands
+      timer->stop();
+      return progress->deleteLater();
+    }
+    if (progress->wasCanceled()) return end();
     addStep(*ClientDataSet1, *job, state_);
     progress->setValue(int(job->next));
     if (job->done()) end();

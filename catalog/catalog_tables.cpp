@@ -175,7 +175,7 @@ OrganizerTrees buildOrganizerTrees(const dataset::Table& catalog) {
                     r.value(f[5]).toString()});
   }
   // Headers first (" A" < " M" < " V" < "D…"), then by album and path; ties by ID.
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+  std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
     for (auto [x, y] : {std::pair{&a.kind, &b.kind}, {&a.link, &b.link}, {&a.path, &b.path}})
       if (int c = dataset::compareCodePoints(*x, *y)) return c < 0;
     return a.id < b.id;
