@@ -173,11 +173,16 @@ void TLumivault1::ShowAlbumPictures() {
   v.setOrder("RecordType;LinkName;Path");
   v.setFilter(dataset::filterText({{"RecordType", "DA"}, {"LinkName", state_.CURR_PHOTOALBUM}}));
   SetAllPictureTypes(state_.types);
-  QStringList paths;
-  for (v.first(); !v.eof(); v.next())
-    if (IsListedPictureType(state_.types, UpperFileExt(v.text("Path")))) paths << v.text("Path");
+  QStringList paths, captions, hints;
+  for (v.first(); !v.eof(); v.next()) {
+    if (!IsListedPictureType(state_.types, UpperFileExt(v.text("Path")))) continue;
+    paths << v.text("Path");
+    captions << v.text("Name") + " - " + v.text("Description");
+    hints << v.text("SearchWord");
+  }
   albumModel_->showFiles(*thumbLoader_, paths, QSize(80, 80),
                          browse::ThumbnailModel::WhenUnreadable::ShowEmpty);
+  albumModel_->setLabels(captions, hints);
 }
 
 void TLumivault1::OrgDelBtnClick() {

@@ -321,7 +321,10 @@ QWidget* TLumivault1::buildOrganizeTab() {
   TreeView1->setHeaderHidden(true);
   ListBox5 = named(new QListView(page), "ListBox5");
   ListBox5->setIconSize(QSize(80, 80));
-  ListBox5->setViewMode(QListView::IconMode);
+  ListBox5->setViewMode(QListView::ListMode);  // picture left, caption beside it
+  ListBox5->setWordWrap(true);
+  ListBox5->setUniformItemSizes(true);
+  ListBox5->setSpacing(5);
   Panel9 = named(new QWidget(page), "Panel9");
   auto* pv = new QVBoxLayout(Panel9);
   auto* media = named(new QGroupBox("Select Photo Album or Play Lists for Files", Panel9), "GRPMEDIA");

@@ -27,7 +27,7 @@ int ThumbnailModel::showFiles(ThumbnailLoader& loader, const QStringList& paths,
   entries_.clear();
   entries_.reserve(std::size_t(paths.size()));
   for (const QString& path : paths)
-    entries_.push_back(Entry{path, QFileInfo(path).fileName(), QPixmap(), false});
+    entries_.push_back(Entry{path, QFileInfo(path).fileName(), {}, QPixmap(), false});
   reindex();
   unreadable_ = unreadable;
   endResetModel();
@@ -36,10 +36,20 @@ int ThumbnailModel::showFiles(ThumbnailLoader& loader, const QStringList& paths,
   return generation_;
 }
 
+void ThumbnailModel::setLabels(const QStringList& captions, const QStringList& hints) {
+  const qsizetype n = std::min<qsizetype>(qsizetype(entries_.size()), std::max(captions.size(), hints.size()));
+  for (qsizetype i = 0; i < n; ++i) {
+    Entry& e = entries_[std::size_t(i)];
+    if (i < captions.size()) e.caption = captions[i];
+    if (i < hints.size()) e.hint = hints[i];
+  }
+  if (n > 0) emit dataChanged(index(0), index(int(n - 1)), {Qt::DisplayRole, HintRole});
+}
+
 void ThumbnailModel::addPicture(const QString& key, const QString& caption, const QImage& image) {
   const int row = int(entries_.size());
   beginInsertRows(QModelIndex(), row, row);
-  entries_.push_back(Entry{key, caption, QPixmap::fromImage(image), true});
+  entries_.push_back(Entry{key, caption, {}, QPixmap::fromImage(image), true});
   rows_.insert(key, row);
   endInsertRows();
 }
@@ -69,6 +79,8 @@ QVariant ThumbnailModel::data(const QModelIndex& index, int role) const {
       return e.key;
     case LoadedRole:
       return e.loaded;
+    case HintRole:
+      return e.hint;
     case Qt::TextAlignmentRole:
       return int(Qt::AlignCenter);
     default:

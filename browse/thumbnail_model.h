@@ -26,6 +26,7 @@ class ThumbnailModel : public QAbstractListModel {
   enum Role {
     KeyRole = Qt::UserRole + 1,  // QString: full path or bare name
     LoadedRole,                  // bool: the picture has arrived
+    HintRole,                    // QString: a search word kept with the entry, not shown
   };
   enum class WhenUnreadable { Remove, ShowEmpty };
 
@@ -35,6 +36,9 @@ class ThumbnailModel : public QAbstractListModel {
   // `loader` for their thumbnails fitting `box`. Returns the generation.
   int showFiles(ThumbnailLoader& loader, const QStringList& paths, QSize box,
                 WhenUnreadable unreadable = WhenUnreadable::Remove);
+  // Gives the entries of the current listing their own captions and hints,
+  // row by row (rows beyond either list keep theirs).
+  void setLabels(const QStringList& captions, const QStringList& hints);
   // Appends an entry that shows `image` as it is (not loaded from a file).
   void addPicture(const QString& key, const QString& caption, const QImage& image);
   void clear();
@@ -57,6 +61,7 @@ class ThumbnailModel : public QAbstractListModel {
   struct Entry {
     QString key;
     QString caption;
+    QString hint;
     QPixmap picture;
     bool loaded = false;
   };

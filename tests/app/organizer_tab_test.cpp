@@ -69,7 +69,9 @@ TEST_F(OrganizerTabTest, DoubleClicksOpenPicturesAndPlayLists) {
   w->TreeView1->setCurrentItem(trip);
   w->TreeView1DblClick();
   EXPECT_EQ(s.CURR_PHOTOALBUM, "Trip");
-  EXPECT_EQ(w->albumPictureModel()->rowCount(), 2);
+  ASSERT_EQ(w->albumPictureModel()->rowCount(), 2);
+  // Each entry is captioned with the row's name and description.
+  EXPECT_EQ(w->albumPictureModel()->index(1, 0).data().toString(), "2.png - d");
   EXPECT_TRUE(lv::app::toolButtonShown(w->TUpldGoogBtn));
   EXPECT_EQ(w->activeTab(), MainTab::Organize);
 
