@@ -83,6 +83,8 @@ TLumivault1::TLumivault1(const StartOptions& start, QWidget* parent)
   connect(OrgNewBtn, &QPushButton::clicked, this, &TLumivault1::OrgNewBtnClick);
   connect(OrgSavBtn, &QPushButton::clicked, this, &TLumivault1::OrgSavBtnClick);
   connect(TreeView1, &QTreeWidget::itemClicked, this, &TLumivault1::TreeView1Click);
+  connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TLumivault1::ListBox1Click);
+  connect(ListBox2, &QListWidget::itemClicked, this, &TLumivault1::ListBox2Click);
   connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, &TLumivault1::TreeView1DblClick);
   connect(ListBox5, &QListView::doubleClicked, this, &TLumivault1::ListBox5DblClick);
   connect(RDALBUM, &QRadioButton::toggled, this, [this](bool on) { if (on) RDALBUMChange(); });
@@ -360,6 +362,7 @@ void TLumivault1::FillSlideShowLists() {
 }
 void TLumivault1::FindList() {}
 void TLumivault1::ChkSaveEdits() {
+  settleEffect();
   QString error;
   const bool ok = editor::ChkSaveEdits(
       state_, undoOwners_, Image1->image(),
@@ -747,6 +750,7 @@ void TLumivault1::MoveBtnClick() {
 // ---------------------------------------------------------------- editing
 
 void TLumivault1::UndoBtnClick() {
+  settleEffect();
   QImage working = Image1->image();
   QString error;
   if (!editor::UndoLastEdit(state_, undoOwners_, working, &error)) {
@@ -757,6 +761,7 @@ void TLumivault1::UndoBtnClick() {
 }
 
 void TLumivault1::SaveBtnClick() {
+  settleEffect();
   AppState& s = state_;
   if (activeTab() == MainTab::ThumbNails) return saveSelectedThumbnail();
   if (activeTab() != MainTab::Edit || Image1->isEmpty()) return;

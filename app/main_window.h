@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "app/shell_rules.h"
 #include "editor/edit_session.h"
+#include "editor/effect_controller.h"
 #include "platform/dataset/table.h"
 
 #include <QMainWindow>
@@ -62,6 +63,7 @@ struct StartOptions {
 class TLumivault1 : public QMainWindow {
   Q_OBJECT
  public:
+  const editor::EffectController& effectController() const { return effects_; }
   explicit TLumivault1(const StartOptions& start, QWidget* parent = nullptr);
   ~TLumivault1() override;
 
@@ -198,6 +200,15 @@ class TLumivault1 : public QMainWindow {
   void OrgNewBtnClick();
   void OrgSavBtnClick();
   void mnuDelAllClick();
+  // Effects on the editor's "Edit" panel.
+  void ListBox1Click();
+  void ListBox2Click();
+  void ApplyEffect();
+  void EffectTrackChange(int index, double value);
+  void EffectColorChange(int index, const QColor& colour);
+  void EffectPointChange(int index, QPointF at);
+  // Computes a change still waiting (or shown only as a preview) now.
+  void settleEffect();
   void TreeView1DblClick();
   void ListBox5DblClick();
   void mnuViewClick();
@@ -277,6 +288,8 @@ class TLumivault1 : public QMainWindow {
   bool showPictureInEditor(const QString& path);
   void playMediaFile(const QString& path);
   bool organizerEvent(QObject* watched, QEvent* event);
+  void scheduleEffect();
+  void setEffectDragging(bool dragging);
   void showHistoryEntry(const std::optional<QString>& entry);
   void saveSelectedThumbnail();
   void applyStyle();
@@ -284,6 +297,9 @@ class TLumivault1 : public QMainWindow {
   void report(const QString& message);
 
   AppState state_;
+  editor::EffectController effects_;  // the effect now applied (Filter)
+  bool effectPending_ = false;         // a parameter change waits to be computed
+  bool effectDragging_ = false;        // a slider or grip is held: preview only
   editor::HistoryOwners undoOwners_;
   std::unique_ptr<browse::ThumbnailLoader> thumbLoader_;
   browse::ThumbnailModel* thumbModel_ = nullptr;

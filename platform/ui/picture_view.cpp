@@ -11,6 +11,7 @@ PictureView::PictureView(QWidget* parent) : QWidget(parent) {
 
 void PictureView::setImage(const QImage& image) {
   image_ = image;
+  preview_ = QImage();
   updateGeometry();
   update();
   emit imageChanged();
@@ -35,6 +36,37 @@ void PictureView::setScale(double scale) {
   update();
 }
 
+void PictureView::setPreview(const QImage& preview) {
+  preview_ = preview;
+  update();
+}
+
+void PictureView::clearPreview() {
+  if (preview_.isNull()) return;
+  preview_ = QImage();
+  update();
+}
+
+QRectF PictureView::pictureRect() const {
+  if (image_.isNull()) return {};
+  const QRect area(QPoint(0, 0), (QSizeF(size()) / scale_).toSize());
+  const QRect r = fit_ == Fit::Stretch ? area
+                                       : QStyle::alignedRect(layoutDirection(), alignment_, image_.size(), area);
+  return QRectF(QPointF(r.topLeft()) * scale_, QSizeF(r.size()) * scale_);
+}
+
+QPointF PictureView::toPicture(QPointF control) const {
+  const QRectF r = pictureRect();
+  if (r.isEmpty()) return control;
+  return {(control.x() - r.left()) * image_.width() / r.width(), (control.y() - r.top()) * image_.height() / r.height()};
+}
+
+QPointF PictureView::toControl(QPointF picture) const {
+  const QRectF r = pictureRect();
+  if (image_.isNull() || r.isEmpty()) return picture;
+  return {r.left() + picture.x() * r.width() / image_.width(), r.top() + picture.y() * r.height() / image_.height()};
+}
+
 QSize PictureView::sizeHint() const { return image_.isNull() ? QSize(100, 100) : image_.size(); }
 
 void PictureView::paintEvent(QPaintEvent*) {
@@ -42,13 +74,17 @@ void PictureView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.scale(scale_, scale_);
   const QRect area(QPoint(0, 0), (QSizeF(size()) / scale_).toSize());
-  if (fit_ == Fit::Stretch) {
+  const QRect target = fit_ == Fit::Stretch ? area
+                                            : QStyle::alignedRect(layoutDirection(), alignment_, image_.size(), area);
+  if (!preview_.isNull()) {
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(target, preview_);
+  } else if (fit_ == Fit::Stretch) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(area, image_);
-    return;
+  } else {
+    p.drawImage(target.topLeft(), image_);
   }
-  const QRect target = QStyle::alignedRect(layoutDirection(), alignment_, image_.size(), area);
-  p.drawImage(target.topLeft(), image_);
 }
 
 }  // namespace lv::ui

@@ -30,6 +30,18 @@ class PictureView : public QWidget {
 
   QSize sizeHint() const override;
 
+  // Where the picture is drawn, in the control's coordinates.
+  QRectF pictureRect() const;
+  // A control point as a picture pixel position, and back.
+  QPointF toPicture(QPointF control) const;
+  QPointF toControl(QPointF picture) const;
+
+  // A smaller stand-in drawn over the picture's place (stretched to it)
+  // until the next setImage or clearPreview; image() is left as it is.
+  void setPreview(const QImage& preview);
+  void clearPreview();
+  bool showsPreview() const { return !preview_.isNull(); }
+
  signals:
   void imageChanged();
 
@@ -38,6 +50,7 @@ class PictureView : public QWidget {
 
  private:
   QImage image_;
+  QImage preview_;
   Fit fit_ = Fit::OwnSize;
   Qt::Alignment alignment_ = Qt::AlignCenter;
   double scale_ = 1.0;
