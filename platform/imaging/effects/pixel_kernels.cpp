@@ -42,51 +42,85 @@ struct Divider {
   uint32_t half;
 };
 
-// One horizontal running-sum pass over rows [y0, y1).
-void boxRows(const QImage& src, QImage& dst, int r, int y0, int y1) {
-  const int w = src.width();
-  const Divider div(uint32_t(2 * r + 1));
-  for (int y = y0; y < y1; ++y) {
-    const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
-    auto* out = reinterpret_cast<QRgb*>(dst.scanLine(y));
-    uint32_t s[4] = {0, 0, 0, 0};
-    auto add = [&](QRgb p, int sign) {
-      s[0] += uint32_t(sign * qBlue(p));
-      s[1] += uint32_t(sign * qGreen(p));
-      s[2] += uint32_t(sign * qRed(p));
-      s[3] += uint32_t(sign * qAlpha(p));
-    };
-    for (int i = -r; i <= r; ++i) add(in[std::clamp(i, 0, w - 1)], 1);
-    for (int x = 0; x < w; ++x) {
-      out[x] = qRgba(div(s[2]), div(s[1]), div(s[0]), div(s[3]));
-      add(in[std::min(x + r + 1, w - 1)], 1);
-      add(in[std::max(x - r, 0)], -1);
-    }
+// One running-sum pass over a line of n pixels (edges repeat), `in` to `out`
+// (which must not overlap).
+void boxLine(const QRgb* in, QRgb* out, int n, int r) {
+  if (r <= 0) {
+    std::copy(in, in + n, out);
+    return;
   }
+  // Byte-wise over the four channels: the order of channels in memory does
+  // not matter, each is summed on its own.
+  const auto* p = reinterpret_cast<const uint8_t*>(in);
+  auto* o = reinterpret_cast<uint8_t*>(out);
+  const Divider div(uint32_t(2 * r + 1));
+  uint32_t s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+  for (int i = -r; i <= r; ++i) {
+    const uint8_t* q = p + 4 * std::clamp(i, 0, n - 1);
+    s0 += q[0], s1 += q[1], s2 += q[2], s3 += q[3];
+  }
+  auto step = [&](int x, int hi, int lo) {
+    uint8_t* d = o + 4 * x;
+    d[0] = uint8_t(div(s0)), d[1] = uint8_t(div(s1)), d[2] = uint8_t(div(s2)), d[3] = uint8_t(div(s3));
+    const uint8_t* a = p + 4 * hi;
+    const uint8_t* b = p + 4 * lo;
+    s0 += a[0] - b[0], s1 += a[1] - b[1], s2 += a[2] - b[2], s3 += a[3] - b[3];
+  };
+  // Edges clamp; the middle needs no checks.
+  const int midStart = std::min(r, n), midEnd = std::max(midStart, n - r - 1);
+  int x = 0;
+  for (; x < midStart; ++x) step(x, std::min(x + r + 1, n - 1), 0);
+  for (; x < midEnd; ++x) step(x, x + r + 1, x - r);
+  for (; x < n; ++x) step(x, n - 1, std::max(x - r, 0));
 }
 
-// One vertical running-sum pass over columns [x0, x1), row by row.
-void boxColumns(const QImage& src, QImage& dst, int r, int x0, int x1) {
-  const int h = src.height(), cols = x1 - x0;
-  const Divider div(uint32_t(2 * r + 1));
-  std::vector<uint32_t> s(size_t(cols) * 4, 0);
-  auto row = [&](int y) { return reinterpret_cast<const QRgb*>(src.constScanLine(std::clamp(y, 0, h - 1))) + x0; };
-  auto add = [&](const QRgb* p, int sign) {
-    for (int i = 0; i < cols; ++i) {
-      s[4 * i + 0] += uint32_t(sign * qBlue(p[i]));
-      s[4 * i + 1] += uint32_t(sign * qGreen(p[i]));
-      s[4 * i + 2] += uint32_t(sign * qRed(p[i]));
-      s[4 * i + 3] += uint32_t(sign * qAlpha(p[i]));
+// Running-sum passes along each line, all in a cache-sized scratch: rows
+// first (radii `rx` in turn), then columns (radii `ry`) gathered in bands of
+// contiguous lines. Two sweeps over the picture whatever the pass count.
+QImage boxPasses(const QImage& src, const std::vector<int>& rx, const std::vector<int>& ry) {
+  const int w = src.width(), h = src.height();
+  // in -> out through the scratch lines a and b; in and out may be the same.
+  auto passes = [](const std::vector<int>& radii, const QRgb* in, QRgb* out, QRgb* a, QRgb* b, int n) {
+    const QRgb* from = in;
+    for (size_t k = 0; k < radii.size(); ++k) {
+      QRgb* to = k + 1 == radii.size() ? (from == out ? (from == a ? b : a) : out) : (from == a ? b : a);
+      boxLine(from, to, n, radii[k]);
+      from = to;
     }
+    if (from != out) std::copy(from, from + n, out);
   };
-  for (int i = -r; i <= r; ++i) add(row(i), 1);
-  for (int y = 0; y < h; ++y) {
-    auto* out = reinterpret_cast<QRgb*>(dst.scanLine(y)) + x0;
-    for (int i = 0; i < cols; ++i)
-      out[i] = qRgba(div(s[4 * i + 2]), div(s[4 * i + 1]), div(s[4 * i + 0]), div(s[4 * i + 3]));
-    add(row(y + r + 1), 1);
-    add(row(y - r), -1);
+  QImage mid = src;
+  if (!rx.empty()) {
+    mid = QImage(src.size(), QImage::Format_ARGB32_Premultiplied);
+    parallelRows(h, 2LL * w * qsizetype(rx.size()), [&](int y0, int y1) {
+      std::vector<QRgb> a(static_cast<size_t>(w)), b(static_cast<size_t>(w));
+      for (int y = y0; y < y1; ++y)
+        passes(rx, reinterpret_cast<const QRgb*>(src.constScanLine(y)), reinterpret_cast<QRgb*>(mid.scanLine(y)),
+               a.data(), b.data(), w);
+    });
   }
+  if (ry.empty()) return mid;
+  QImage out(src.size(), QImage::Format_ARGB32_Premultiplied);
+  parallelRows(w, 2LL * h * qsizetype(ry.size()), [&](int x0, int x1) {
+    constexpr int kBand = 16;
+    std::vector<QRgb> band(static_cast<size_t>(kBand) * h), a(static_cast<size_t>(h)), b(static_cast<size_t>(h));
+    for (int bx = x0; bx < x1; bx += kBand) {
+      const int cols = std::min(kBand, x1 - bx);
+      for (int y = 0; y < h; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(mid.constScanLine(y)) + bx;
+        for (int c = 0; c < cols; ++c) band[size_t(c) * h + y] = row[c];
+      }
+      for (int c = 0; c < cols; ++c) {
+        QRgb* col = band.data() + size_t(c) * h;
+        passes(ry, col, col, a.data(), b.data(), h);
+      }
+      for (int y = 0; y < h; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y)) + bx;
+        for (int c = 0; c < cols; ++c) row[c] = band[size_t(c) * h + y];
+      }
+    }
+  });
+  return out;
 }
 
 }  // namespace
@@ -95,18 +129,10 @@ QImage boxBlur(const QImage& image, int radiusX, int radiusY) {
   // Only read, so a shared (not detached) conversion is enough.
   const QImage src = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (src.isNull() || src.width() == 0 || src.height() == 0) return src;
-  radiusX = std::max(0, radiusX);
-  radiusY = std::max(0, radiusY);
-  QImage tmp = src;
-  if (radiusX > 0) {
-    tmp = QImage(src.size(), QImage::Format_ARGB32_Premultiplied);
-    parallelRows(src.height(), src.width(), [&](int y0, int y1) { boxRows(src, tmp, radiusX, y0, y1); });
-  }
-  if (radiusY == 0) return tmp;
-  QImage out(src.size(), QImage::Format_ARGB32_Premultiplied);
-  // Columns are split into bands; each band walks all rows.
-  parallelRows(src.width(), src.height(), [&](int x0, int x1) { boxColumns(tmp, out, radiusY, x0, x1); });
-  return out;
+  std::vector<int> rx, ry;
+  if (radiusX > 0) rx.push_back(radiusX);
+  if (radiusY > 0) ry.push_back(radiusY);
+  return boxPasses(src, rx, ry);
 }
 
 QImage boxBlur(const QImage& image, int radius) { return boxBlur(image, radius, radius); }
@@ -157,10 +183,9 @@ QImage gaussianBlur(const QImage& image, double sigma) {
   const int wu = wl + 2;
   const double mIdeal = (12.0 * sigma * sigma - n * wl * wl - 4.0 * n * wl - 3.0 * n) / (-4.0 * wl - 4.0);
   const int m = int(std::lround(mIdeal));
-  for (int i = 0; i < n; ++i) {
-    const int width = i < m ? wl : wu;
-    out = boxBlur(out, (width - 1) / 2);
-  }
+  std::vector<int> radii;
+  for (int i = 0; i < n; ++i) radii.push_back(((i < m ? wl : wu) - 1) / 2);
+  out = boxPasses(out, radii, radii);
   return out;
 }
 
