@@ -260,6 +260,15 @@ TEST_F(OrganizerTabTest, ManyFilesAreAddedInStepsAndCanBeCancelled) {
     return out;
   };
   auto progress = [&] { return QPointer<QProgressDialog>(w->findChild<QProgressDialog*>("AlbumAddProgress")); };
+  // The dialog goes away (later) when the add ends.
+  auto gone = [](QPointer<QProgressDialog>& p) {
+    return waitUntil(
+        [&] {
+          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+          return !p;
+        },
+        20000);
+  };
 
   // All of them, behind a progress dialog that goes away at the end.
   select(*w, header(*w, "Trip"));
@@ -268,7 +277,7 @@ TEST_F(OrganizerTabTest, ManyFilesAreAddedInStepsAndCanBeCancelled) {
   QPointer<QProgressDialog> p = progress();
   ASSERT_TRUE(p);
   EXPECT_EQ(p->maximum(), 600);
-  ASSERT_TRUE(waitUntil([&] { return !p; }, 20000));
+  ASSERT_TRUE(gone(p));
   EXPECT_EQ(rowsOf(*w, "DA"), 600);
   EXPECT_EQ(header(*w, "Trip")->childCount(), 600);
 
@@ -282,7 +291,7 @@ TEST_F(OrganizerTabTest, ManyFilesAreAddedInStepsAndCanBeCancelled) {
   QPushButton* cancel = p->findChild<QPushButton*>();
   ASSERT_NE(cancel, nullptr);
   cancel->click();
-  EXPECT_TRUE(waitUntil([&] { return !p || p->isHidden(); }));
+  EXPECT_TRUE(gone(p));
   const int added = rowsOf(*w, "DA") - 600;
   EXPECT_EQ(added, shown);
   EXPECT_GT(added, 0);
@@ -296,8 +305,10 @@ TEST_F(OrganizerTabTest, ManyFilesAreAddedInStepsAndCanBeCancelled) {
   dialogs.chooseFiles(songs);
   w->TOpenBtnClick();
   p = progress();
-  ASSERT_TRUE(waitUntil([&] { return !p; }, 20000));
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(gone(p));
   EXPECT_EQ(rowsOf(*w, "DM"), 300);
+  ASSERT_FALSE(dialogs.messageTexts().isEmpty());
   EXPECT_EQ(dialogs.messageTexts().last(), lv::app::kWrongKindMessage);
 }
 
