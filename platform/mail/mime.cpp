@@ -167,11 +167,30 @@ class Walker {
   }
 
   void text(GMimeTextPart* tp, const QString& type) {
+    relabelEightBitAscii(tp);
     QString body = takeG(g_mime_text_part_get_text(tp));
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (type == QStringLiteral("text/plain")) body = takeUuencoded(body);
     out_.texts.append({type, body});
+  }
+
+  // Text labelled US-ASCII (or not labelled) that holds 8-bit bytes is
+  // read as UTF-8 when it is valid UTF-8, else as Windows-1252, instead of
+  // losing those characters.
+  static void relabelEightBitAscii(GMimeTextPart* tp) {
+    const QString charset = fromG(g_mime_text_part_get_charset(tp)).toLower();
+    if (!charset.isEmpty() && charset != QStringLiteral("us-ascii") && charset != QStringLiteral("ascii")) return;
+    GMimeDataWrapper* content = g_mime_part_get_content(GMIME_PART(tp));
+    if (!content) return;
+    Ref<GMimeStream> mem(g_mime_stream_mem_new());
+    g_mime_data_wrapper_write_to_stream(content, mem.get());
+    const QByteArray bytes = streamBytes(mem.get());
+    bool eightBit = false;
+    for (char c : bytes) eightBit = eightBit || uchar(c) >= 0x80;
+    if (!eightBit) return;
+    const bool utf8 = g_utf8_validate(bytes.constData(), bytes.size(), nullptr);
+    g_mime_text_part_set_charset(tp, utf8 ? "utf-8" : "windows-1252");
   }
 
   // Blocks "begin <mode> <name>" ... "end" inside plain text (how some
