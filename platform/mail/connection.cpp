@@ -28,6 +28,18 @@ Connection::Connection(QObject* parent) : QObject(parent) {
 
 Connection::~Connection() { abort(); }
 
+void Connection::retire(std::unique_ptr<Connection>& connection) {
+  if (!connection) return;
+  connection->onConnected = nullptr;
+  connection->onEncrypted = nullptr;
+  connection->onLine = nullptr;
+  connection->onFailed = nullptr;
+  connection->onDisconnected = nullptr;
+  connection->abort();
+  // It may be running one of its callbacks further up the stack.
+  connection.release()->deleteLater();
+}
+
 void Connection::open(const ServerSettings& settings, bool implicitTls) {
   abort();
   settings_ = settings;
@@ -41,8 +53,9 @@ void Connection::open(const ServerSettings& settings, bool implicitTls) {
   if (implicitTls && !QSslSocket::supportsSsl()) {
     const quint64 gen = generation_;
     QTimer::singleShot(0, this, [this, gen] {
-      if (gen != generation_) return;
-      if (onFailed) onFailed({MailError::Kind::Tls, tr("TLS is not available on this system."), {}});
+      const auto callback = onFailed;
+      if (gen == generation_ && callback)
+        callback({MailError::Kind::Tls, tr("TLS is not available on this system."), {}});
     });
     return;
   }
@@ -63,17 +76,20 @@ void Connection::open(const ServerSettings& settings, bool implicitTls) {
     restartTimer();
     if (!implicitTls_) {
       state_ = State::Open;
-      if (onConnected) onConnected();
+      const auto callback = onConnected;
+      if (callback) callback();
     }
   });
   connect(socket_, &QSslSocket::encrypted, this, [this] {
     restartTimer();
     if (upgrading_) {
       upgrading_ = false;
-      if (onEncrypted) onEncrypted();
+      const auto callback = onEncrypted;
+      if (callback) callback();
     } else if (implicitTls_ && state_ == State::Connecting) {
       state_ = State::Open;
-      if (onConnected) onConnected();
+      const auto callback = onConnected;
+      if (callback) callback();
     }
     // Bytes that arrived with the handshake's last flight.
     if (state_ == State::Open && socket_ && socket_->bytesAvailable() > 0) readLines();
@@ -89,7 +105,8 @@ void Connection::open(const ServerSettings& settings, bool implicitTls) {
     if (state_ == State::Closing) {
       state_ = State::Closed;
       timer_.stop();
-      if (onDisconnected) onDisconnected();
+      const auto callback = onDisconnected;
+      if (callback) callback();
     } else if (state_ != State::Closed) {
       fail({MailError::Kind::Connection, tr("The server %1 closed the connection.").arg(settings_.host),
             {}});
@@ -140,14 +157,17 @@ void Connection::close() {
   if (!socket_ || state_ == State::Closed) return;
   state_ = State::Closing;
   ++generation_;  // no more lines
+  // May report disconnected() at once, and the owner may retire us then.
   socket_->disconnectFromHost();
+  if (state_ != State::Closing || !socket_) return;
   if (socket_->state() == QAbstractSocket::UnconnectedState) {
     state_ = State::Closed;
     timer_.stop();
     // Reported from the event loop, like every other callback.
     const quint64 gen = generation_;
     QTimer::singleShot(0, this, [this, gen] {
-      if (gen == generation_ && onDisconnected) onDisconnected();
+      const auto callback = onDisconnected;
+      if (gen == generation_ && callback) callback();
     });
   }
 }
@@ -168,8 +188,10 @@ void Connection::abort() {
 
 void Connection::fail(const MailError& error) {
   if (state_ == State::Closed) return;
+  // A copy: the owner may replace its callbacks while this one runs.
+  const auto callback = onFailed;
   abort();
-  if (onFailed) onFailed(error);
+  if (callback) callback(error);
 }
 
 void Connection::handleSocketError() {
@@ -228,7 +250,8 @@ void Connection::readLines() {
     const QByteArray line = buffer_.mid(start, end - start);
     start = nl + 1;
     scanFrom_ = start;
-    if (onLine) onLine(line);
+    const auto callback = onLine;
+    if (callback) callback(line);
     if (gen != generation_) {
       // Closed, aborted or failed inside the callback: what is left is not read.
       return;

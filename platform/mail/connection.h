@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class QSslSocket;
 
@@ -51,6 +52,10 @@ class Connection final : public QObject {
 
   // Fails the link (closing it) with `error`: for the owner's protocol errors.
   void fail(const MailError& error);
+
+  // Drops the link without callbacks and deletes it from the event loop;
+  // safe from inside one of its callbacks. `connection` is empty afterwards.
+  static void retire(std::unique_ptr<Connection>& connection);
 
  private:
   enum class State { Closed, Connecting, Open, Closing };

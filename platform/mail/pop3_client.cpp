@@ -56,6 +56,7 @@ void Pop3Client::connectToServer(const Pop3Settings& settings) {
     if (phase_ == Phase::Quitting) {
       phase_ = Phase::Closed;
       queue_.clear();
+      Connection::retire(conn_);
       emit finished();
     }
   };
@@ -63,11 +64,7 @@ void Pop3Client::connectToServer(const Pop3Settings& settings) {
 }
 
 void Pop3Client::abort() {
-  if (conn_) {
-    conn_->onFailed = nullptr;
-    conn_->onDisconnected = nullptr;
-    conn_->abort();
-  }
+  Connection::retire(conn_);
   queue_.clear();
   phase_ = phase_ == Phase::Idle ? Phase::Idle : Phase::Closed;
   inData_ = expectData_ = overflow_ = false;
@@ -149,10 +146,7 @@ void Pop3Client::signIn() {
 
 void Pop3Client::endSession(const MailError& error) {
   if (phase_ == Phase::Closed) return;
-  if (conn_) {
-    conn_->onFailed = nullptr;
-    conn_->abort();
-  }
+  Connection::retire(conn_);
   phase_ = Phase::Closed;
   queue_.clear();
   data_.clear();

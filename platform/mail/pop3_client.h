@@ -11,6 +11,9 @@
 // in finished(). Nothing blocks and no signal is emitted from inside a call.
 //
 // Passwords are never written to any log or error text.
+//
+// A client may be used again (or a new session started) from inside any of
+// its signals; delete one from inside its own signals only with deleteLater().
 
 #include "platform/mail/mail_types.h"
 

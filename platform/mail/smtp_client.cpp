@@ -117,6 +117,7 @@ void SmtpClient::send(const SmtpSettings& settings, const SmtpEnvelope& envelope
   acceptedReply_.clear();
   phase_ = Phase::Greeting;
 
+  Connection::retire(conn_);
   conn_ = std::make_unique<Connection>();
   conn_->setMaxLineLength(kReplyLineLimit);
   conn_->onLine = [this](const QByteArray& line) { onLine(line); };
@@ -138,11 +139,7 @@ void SmtpClient::send(const SmtpSettings& settings, const SmtpEnvelope& envelope
 }
 
 void SmtpClient::abort() {
-  if (conn_) {
-    conn_->onFailed = nullptr;
-    conn_->onDisconnected = nullptr;
-    conn_->abort();
-  }
+  Connection::retire(conn_);
   if (phase_ != Phase::Idle) phase_ = Phase::Closed;
 }
 
@@ -331,13 +328,17 @@ void SmtpClient::finishFailed(const MailError& error) {
   phase_ = Phase::Closed;
   data_.clear();
   if (conn_) {
+    conn_->onLine = nullptr;
     conn_->onFailed = nullptr;
     conn_->onDisconnected = nullptr;
     if (conn_->isOpen()) {
-      // End the session politely; nothing more is read.
+      // End the session politely; nothing more is read. The closing link is
+      // let go at the next send() or with this client.
       conn_->send("QUIT\r\n");
       conn_->setWaiting(false);
       conn_->close();
+    } else {
+      Connection::retire(conn_);
     }
   }
   emit failed(error);
@@ -346,11 +347,7 @@ void SmtpClient::finishFailed(const MailError& error) {
 void SmtpClient::finishSent() {
   if (phase_ != Phase::Quitting) return;
   phase_ = Phase::Closed;
-  if (conn_) {
-    conn_->onFailed = nullptr;
-    conn_->onDisconnected = nullptr;
-    conn_->abort();
-  }
+  Connection::retire(conn_);
   emit sent(acceptedReply_);
 }
 

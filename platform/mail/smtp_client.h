@@ -11,6 +11,9 @@
 // reply of the server is handed out through replyReceived(); a refusal ends in
 // failed() carrying the server's reply. Passwords are never written to any
 // log, error text or reply signal.
+//
+// A client may be used again (or a new session started) from inside any of
+// its signals; delete one from inside its own signals only with deleteLater().
 
 #include "platform/mail/mail_types.h"
 
