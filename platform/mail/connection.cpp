@@ -125,7 +125,10 @@ void Connection::open(const ServerSettings& settings, bool implicitTls) {
 bool Connection::startTls() {
   if (!socket_ || state_ != State::Open || socket_->isEncrypted()) return false;
   if (socket_->bytesAvailable() > 0 || scanFrom_ < buffer_.size()) return false;
-  if (!QSslSocket::supportsSsl()) return false;
+  if (!QSslSocket::supportsSsl()) {
+    fail({MailError::Kind::Tls, tr("TLS is not available on this system."), {}});
+    return true;
+  }
   sslErrors_.clear();
   upgrading_ = true;
   restartTimer();

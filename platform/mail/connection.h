@@ -38,7 +38,7 @@ class Connection final : public QObject {
   void open(const ServerSettings& settings, bool implicitTls);
   // Starts the TLS handshake on an open clear link. Refused (returns false)
   // when the server already sent more than its reply: those bytes would be
-  // taken as if they had come over TLS.
+  // taken as if they had come over TLS. Without a TLS backend the link fails.
   bool startTls();
   void send(const QByteArray& bytes);
   // While waiting, silence longer than the settings' timeout fails the link.
