@@ -275,6 +275,11 @@ ParsedMessage parse(const QByteArray& raw, const ParseLimits& limits, bool withB
 
 QString mailboxHeaderName(const QString& name) { return headerText(name); }
 
+void setParamCharset(GMimeParamList* list, const char* name) {
+  if (!list) return;
+  if (GMimeParam* p = g_mime_param_list_get_parameter(list, name)) g_mime_param_set_charset(p, "utf-8");
+}
+
 }  // namespace
 
 ParsedMessage parseMessage(const QByteArray& raw, const ParseLimits& limits) {
@@ -335,8 +340,15 @@ BuiltMessage buildMessage(const OutgoingMessage& message) {
   ensureGMime();
   Ref<GMimeMessage> msg(g_mime_message_new(TRUE));
   GMimeMessage* m = msg.get();
-  g_mime_message_add_mailbox(m, GMIME_ADDRESS_TYPE_FROM, mailboxHeaderName(message.fromName).toUtf8().constData(),
-                             from.address.toUtf8().constData());
+  {
+    // UTF-8 for every non-ASCII header text, rather than GMime's pick of a
+    // smaller charset.
+    InternetAddress* sender = internet_address_mailbox_new(mailboxHeaderName(message.fromName).toUtf8().constData(),
+                                                           from.address.toUtf8().constData());
+    internet_address_set_charset(sender, "utf-8");
+    internet_address_list_add(g_mime_message_get_from(m), sender);
+    g_object_unref(sender);
+  }
   for (const QString& a : to) g_mime_message_add_mailbox(m, GMIME_ADDRESS_TYPE_TO, nullptr, a.toUtf8().constData());
   for (const QString& a : cc) g_mime_message_add_mailbox(m, GMIME_ADDRESS_TYPE_CC, nullptr, a.toUtf8().constData());
   for (const QString& a : replyTo)
@@ -363,10 +375,24 @@ BuiltMessage buildMessage(const OutgoingMessage& message) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   Ref<GMimeTextPart> body(g_mime_text_part_new_with_subtype("plain"));
-  g_mime_text_part_set_text(body.get(), text.toUtf8().constData());
-  g_mime_part_set_content_encoding(
-      GMIME_PART(body.get()),
-      g_mime_part_get_best_content_encoding(GMIME_PART(body.get()), GMIME_ENCODING_CONSTRAINT_7BIT));
+  {
+    const QByteArray utf8 = text.toUtf8();
+    Ref<GMimeStream> stream(g_mime_stream_mem_new_with_buffer(utf8.constData(), size_t(utf8.size())));
+    Ref<GMimeDataWrapper> wrapper(g_mime_data_wrapper_new_with_stream(stream.get(), GMIME_CONTENT_ENCODING_DEFAULT));
+    g_mime_part_set_content(GMIME_PART(body.get()), wrapper.get());
+    g_mime_text_part_set_charset(body.get(), "utf-8");
+  }
+  {
+    // Plain ASCII with short lines goes as it is; anything else as
+    // quoted-printable, which stays readable for mostly-ASCII text.
+    bool plain = true;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+      if (line.size() > 998) plain = false;
+      for (QChar c : line) plain = plain && c.unicode() < 0x80;
+    }
+    g_mime_part_set_content_encoding(GMIME_PART(body.get()), plain ? GMIME_CONTENT_ENCODING_7BIT
+                                                                   : GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE);
+  }
 
   if (message.attachments.isEmpty()) {
     g_mime_message_set_mime_part(m, GMIME_OBJECT(body.get()));
@@ -384,6 +410,11 @@ BuiltMessage buildMessage(const OutgoingMessage& message) {
       Ref<GMimeDataWrapper> wrapper(g_mime_data_wrapper_new_with_stream(data.get(), GMIME_CONTENT_ENCODING_DEFAULT));
       g_mime_part_set_content(part.get(), wrapper.get());
       g_mime_part_set_filename(part.get(), safeAttachmentName(a.fileName).toUtf8().constData());
+      setParamCharset(g_mime_content_disposition_get_parameters(
+                          g_mime_object_get_content_disposition(GMIME_OBJECT(part.get()))),
+                      "filename");
+      setParamCharset(g_mime_content_type_get_parameters(g_mime_object_get_content_type(GMIME_OBJECT(part.get()))),
+                      "name");
       g_mime_part_set_content_encoding(part.get(), GMIME_CONTENT_ENCODING_BASE64);
       g_mime_multipart_add(mixed.get(), GMIME_OBJECT(part.get()));
     }

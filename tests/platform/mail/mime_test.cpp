@@ -427,6 +427,14 @@ TEST(BuildMessage, AttachmentsAndTextComeBackThroughTheReader) {
   EXPECT_EQ(built.bytes.count("\n"), built.bytes.count("\r\n"));
   for (const QByteArray& line : built.bytes.split('\n')) EXPECT_LE(line.size(), 998);
   EXPECT_FALSE(built.bytes.contains("X-Evil"));
+  // Non-ASCII header text and names are UTF-8 throughout (RFC 2047 words, RFC 2231 parameters).
+  static const QRegularExpression word(QStringLiteral(R"(=\?([^?]+)\?[bBqQ]\?)"));
+  int words = 0;
+  for (auto it = word.globalMatch(QString::fromLatin1(built.bytes)); it.hasNext(); ++words)
+    EXPECT_EQ(it.next().captured(1).toLower(), QStringLiteral("utf-8"));
+  EXPECT_GE(words, 2);  // sender name and subject
+  EXPECT_TRUE(built.bytes.contains("filename*=UTF-8''Gr%C3%BC%C3%9Fe%20%E2%82%AC.png"));
+  EXPECT_TRUE(built.bytes.contains("Content-Type: text/plain; charset=utf-8"));
 
   const ParsedMessage m = parseMessage(built.bytes);
   ASSERT_TRUE(m.ok());
