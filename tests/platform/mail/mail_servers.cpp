@@ -167,13 +167,6 @@ QString MailServers::start() {
   // Servers running as other users must be able to enter it.
   chmod(tmpl.constData(), 0755);
 
-  const std::vector<quint16> ports = freePorts(4);
-  if (ports.size() != 4) return QStringLiteral("no free ports on 127.0.0.1");
-  pop3Port = ports[0];
-  pop3sPort = ports[1];
-  smtpPort = ports[2];
-  smtpsPort = ports[3];
-
   QString err = run(openssl, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
                               QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
                               QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
@@ -195,6 +188,14 @@ QString MailServers::start() {
                  QStringLiteral("alice:{PLAIN}secret:%1:%1::%2::\n").arg(kMailUid).arg(home), k644))
     return QStringLiteral("cannot write the passwd-file");
 
+  // Ports are picked just before each server binds them, to keep the window
+  // in which another program could take one small. Dovecot refuses a taken
+  // port; postfix (SO_REUSEPORT) would share it silently, but a port the
+  // kernel hands out as free has no listener to share with.
+  const std::vector<quint16> popPorts = freePorts(2);
+  if (popPorts.size() != 2) return QStringLiteral("no free ports on 127.0.0.1");
+  pop3Port = popPorts[0];
+  pop3sPort = popPorts[1];
   const QString dovecotConf = w + QStringLiteral("/dovecot.conf");
   const QString conf = QStringLiteral(R"(protocols = pop3
 listen = 127.0.0.1, 127.0.0.2
@@ -304,6 +305,10 @@ transport_maps = static:virtual:
 )")
                              .arg(w)
                              .arg(kMailUid);
+  const std::vector<quint16> smtpPorts = freePorts(2);
+  if (smtpPorts.size() != 2) return QStringLiteral("no free ports on 127.0.0.1");
+  smtpPort = smtpPorts[0];
+  smtpsPort = smtpPorts[1];
   const QString masterCf =
       QStringLiteral("127.0.0.1:%1 inet n - n - - smtpd\n"
                      "127.0.0.1:%2 inet n - n - - smtpd -o smtpd_tls_wrappermode=yes\n")
@@ -331,14 +336,18 @@ transport_maps = static:virtual:
   return {};
 }
 
-void MailServers::stop() {
+QStringList MailServers::stop() {
+  QStringList problems;
   // Postfix first: its smtpd processes talk to dovecot's auth socket.
   for (auto it = masterPids_.rbegin(); it != masterPids_.rend(); ++it) {
     const std::vector<int> tree = processTree(*it);
     kill(*it, SIGTERM);
-    for (int i = 0; i < 1000 && !std::all_of(tree.begin(), tree.end(), gone); ++i) QThread::msleep(5);
-    for (int pid : tree)
-      if (!gone(pid)) kill(pid, SIGKILL);
+    for (int i = 0; i < 2000 && !std::all_of(tree.begin(), tree.end(), gone); ++i) QThread::msleep(5);
+    for (int pid : tree) {
+      if (gone(pid)) continue;
+      problems << QStringLiteral("process %1 (below server %2) was still running and got killed").arg(pid).arg(*it);
+      kill(pid, SIGKILL);
+    }
   }
   masterPids_.clear();
   // LV_KEEP_MAIL_SERVER_FOLDER=1 keeps configurations and logs for a look.
@@ -347,9 +356,10 @@ void MailServers::stop() {
     folder_.clear();
   }
   if (!folder_.isEmpty()) {
-    QDir(folder_).removeRecursively();
+    if (!QDir(folder_).removeRecursively()) problems << QStringLiteral("cannot delete ") + folder_;
     folder_.clear();
   }
+  return problems;
 }
 
 QStringList MailServers::mailFiles() const {
@@ -399,9 +409,12 @@ class MailServerEnvironment final : public ::testing::Environment {
     if (!g_servers) return;
     QElapsedTimer t;
     t.start();
+    const QStringList problems = g_servers->stop();
     delete g_servers;
     g_servers = nullptr;
     std::printf("[ mail servers ] stopped in %.2f s\n", double(t.elapsed()) / 1000.0);
+    // Nothing may outlive the run.
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
   }
 };
 

@@ -27,8 +27,10 @@ class MailServers {
 
   // Returns an empty string on success, else what went wrong.
   QString start();
-  // Stops both servers, waits until their processes are gone, deletes the folder.
-  void stop();
+  // Stops both servers, waits until their processes are gone, deletes the
+  // folder. Returns what had to be killed by force or could not be removed
+  // (empty when the servers went away cleanly).
+  QStringList stop();
 
   QString host() const { return QStringLiteral("localhost"); }
   // POP3 also listens on 127.0.0.2, a name the certificate does not hold.

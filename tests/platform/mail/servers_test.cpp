@@ -181,6 +181,28 @@ TEST_F(MailServerTest, MessageWithTwoAttachmentsComesBackIdenticalOverEverySecur
   }
 }
 
+TEST_F(MailServerTest, LargeAttachmentRoundTrip) {
+  // Several megabytes: some ten thousand lines each way through both clients.
+  QByteArray big(3 * 1024 * 1024, Qt::Uninitialized);
+  quint32 x = 12345;
+  for (char& c : big) {
+    x = x * 1664525u + 1013904223u;
+    c = char(x >> 24);
+  }
+  mailproto::OutgoingMessage m = testMessage(QStringLiteral("large"));
+  m.attachments = {{QStringLiteral("big.raw"), QStringLiteral("application/octet-stream"), big}};
+  sendAndDeliver(smtp(servers().smtpPort, TlsMode::StartTls, mailproto::SmtpAuth::Any), m, {servers().address()}, 1);
+  PopSession s;
+  s.client.connectToServer(pop(servers().pop3sPort, TlsMode::Implicit));
+  s.client.retrieve(1);
+  s.client.quit();
+  ASSERT_TRUE(s.runToEnd());
+  ASSERT_FALSE(s.failure) << s.failure->message.toStdString();
+  const mailproto::ParsedMessage got = mailproto::parseMessage(s.messages.value(1));
+  ASSERT_EQ(got.attachments.size(), 1);
+  EXPECT_TRUE(got.attachments[0].data == big);
+}
+
 TEST_F(MailServerTest, DeleteTakesEffectAtQuitAndNotWhenTheLinkIsDropped) {
   // Two recipients that both end in the one mailbox: two deliveries.
   sendAndDeliver(smtp(servers().smtpsPort, TlsMode::Implicit, mailproto::SmtpAuth::Any),
