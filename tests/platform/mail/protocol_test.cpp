@@ -187,6 +187,34 @@ TEST(Pop3Dialogue, LostConnectionEndsTheSessionAndANewOneCanStartFromItsSignal) 
   EXPECT_EQ(s.stat->first, 2);
 }
 
+TEST(MailConnection, RefusedConnectionIsReportedFromTheEventLoop) {
+  quint16 closedPort = 0;
+  {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    closedPort = probe.serverPort();
+  }
+  for (TlsMode tls : {TlsMode::None, TlsMode::Implicit}) {
+    mailproto::Pop3Settings settings;
+    settings.server.host = QStringLiteral("127.0.0.1");
+    settings.server.port = closedPort;
+    settings.server.tls = tls;
+    PopSession s;
+    s.client.connectToServer(settings);
+    EXPECT_FALSE(s.failure) << "reported from inside the call";
+    ASSERT_TRUE(s.runToEnd());
+    ASSERT_TRUE(s.failure);
+    EXPECT_EQ(s.failure->kind, K::Connection);
+    EXPECT_TRUE(s.failure->message.contains(QString::number(closedPort))) << s.failure->message.toStdString();
+
+    mailproto::SmtpSettings smtp;
+    smtp.server = settings.server;
+    const SmtpOutcome out = sendWith(smtp, {QStringLiteral("a@x.org"), {QStringLiteral("b@x.org")}}, "x");
+    ASSERT_TRUE(out.error);
+    EXPECT_EQ(out.error->kind, K::Connection);
+  }
+}
+
 // ---------------------------------------------------------------- SMTP
 
 // A server that takes everything; `ehlo` is its answer to EHLO.
