@@ -81,6 +81,12 @@ void addStep(dataset::Table& catalogTable, AlbumAdd& job, AppState& s) {
   if (!bulk.commit(&error)) job.problem = error;
 }
 
+// With no group chosen: the sixth, or the first when there are fewer.
+void chooseDefaultGroup(QComboBox* groups) {
+  if (groups->currentIndex() >= 0 || groups->count() == 0) return;
+  groups->setCurrentIndex(groups->count() > 5 ? 5 : 0);
+}
+
 }  // namespace
 
 void TLumivault1::LoadOrganizerTrees() {
@@ -255,7 +261,7 @@ void TLumivault1::TreeView1Click() {
 
 void TLumivault1::OrgNewBtnClick() {
   AppState& s = state_;
-  if (CMBGROUP->currentIndex() < 0 && CMBGROUP->count() > 0) CMBGROUP->setCurrentIndex(std::min(5, CMBGROUP->count() - 1));
+  chooseDefaultGroup(CMBGROUP);
   QString base;
   int count = 0;
   if (RDVIDEO->isChecked()) base = "New Video List ", count = s.WKVIDCOUNT, s.CURR_TYPE = " V";
@@ -323,6 +329,7 @@ void TLumivault1::OrgSavBtnClick() {
     v.setValue("LinkName", s.CURR_PHOTOALBUM);
   }
   if (CMBPRIORITY->currentIndex() < 0) CMBPRIORITY->setCurrentIndex(5);
+  chooseDefaultGroup(CMBGROUP);
   v.setValue("Name", Edit8->text());
   v.setValue("Description", Edit9->text());
   v.setValue("Path", Edit10->text());

@@ -313,3 +313,25 @@ TEST_F(OrganizerTabTest, ManyFilesAreAddedInStepsAndCanBeCancelled) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OrganizerTabTest, NewAndSaveChooseTheSixthGroupOrTheFirst) {
+  seedCatalog({{" A", "Trip", "", ""}});
+  auto w = start();
+  w->setActiveTab(MainTab::Organize);
+  select(*w, header(*w, "Trip"));
+  w->CMBGROUP->setCurrentIndex(-1);
+  w->OrgNewBtn->click();
+  EXPECT_EQ(w->CMBGROUP->currentText(), "Vacation");  // the sixth of the defaults
+  // Fewer groups than six: the first.
+  w->CMBGROUP->clear();
+  w->CMBGROUP->addItems({"Band", "Club"});
+  w->CMBGROUP->setCurrentIndex(-1);
+  w->OrgSavBtn->click();
+  lv::dataset::View v(w->catalogTable());
+  ASSERT_TRUE(v.locate("RecordType;Name", {" A", "New Photo Album 1"}));
+  EXPECT_EQ(v.text("Type"), "Band");
+}
+
+}  // namespace
