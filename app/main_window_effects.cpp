@@ -9,6 +9,7 @@
 
 #include <QColorDialog>
 #include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -16,6 +17,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSequentialAnimationGroup>
 #include <QSlider>
 #include <QTimer>
@@ -131,8 +133,14 @@ void TLumivault1::ListBox2Click() {
     }
     auto* row = new QWidget;
     auto* layout = new QVBoxLayout(row);
-    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setContentsMargins(4, 1, 4, 1);
+    layout->setSpacing(0);
+    auto* heading = new QHBoxLayout;
+    auto* note = new QLabel(p.description, row);
+    note->setEnabled(false);  // the secondary text, drawn softer
     auto* item = new QListWidgetItem(ListBox3);
+    // Room for the scroll bar that a long list brings.
+    const int itemWidth = ListBox3->viewport()->width() - ListBox3->verticalScrollBar()->sizeHint().width();
     if (p.kind == ParamKind::Number) {
       auto* title = new QLabel(QStringLiteral("%1(%2-%3)").arg(p.name).arg(p.min, 0, 'f', 2).arg(p.max, 0, 'f', 2), row);
       title->setObjectName(QStringLiteral("EffectLabel%1").arg(i));
@@ -146,10 +154,12 @@ void TLumivault1::ListBox2Click() {
               [this, i, p](int position) { EffectTrackChange(i, sliderToValue(p, position)); });
       connect(slider, &QSlider::sliderPressed, this, [this] { setEffectDragging(true); });
       connect(slider, &QSlider::sliderReleased, this, [this] { setEffectDragging(false); });
-      layout->addWidget(title);
-      layout->addWidget(new QLabel(p.description, row));
+      heading->addWidget(title);
+      heading->addStretch(1);
+      heading->addWidget(note);
+      layout->addLayout(heading);
       layout->addWidget(slider);
-      item->setSizeHint(QSize(width(), 45 + 20));
+      item->setSizeHint(QSize(itemWidth, 45));
     } else {
       auto* button = new QPushButton(p.name, row);
       button->setObjectName(QStringLiteral("EffectColour%1").arg(i));
@@ -167,9 +177,11 @@ void TLumivault1::ListBox2Click() {
         paint(chooser.selectedColor());
         EffectColorChange(i, chooser.selectedColor());
       });
-      layout->addWidget(new QLabel(p.description, row));
-      layout->addWidget(button);
-      item->setSizeHint(QSize(width(), 64));
+      heading->addWidget(button);
+      heading->addStretch(1);
+      heading->addWidget(note);
+      layout->addLayout(heading);
+      item->setSizeHint(QSize(itemWidth, 64));
     }
     for (QLabel* l : row->findChildren<QLabel*>()) l->setTextFormat(Qt::PlainText);
     ListBox3->setItemWidget(item, row);

@@ -239,6 +239,8 @@ QWidget* TLumivault1::buildEditTab() {
   ListBox2 = named(new QListWidget(editPanel), "ListBox2");
   ListBox3 = named(new QListWidget(editPanel), "ListBox3");
   Layout1 = named(new QWidget(editPanel), "Layout1");
+  ListBox3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ListBox3->setMinimumHeight(100);
   // Geometry: only the controls of the last chosen operation show.
   auto* geometry = named(new QWidget(editPanel), "GeometryArea");
   auto* gl = new QHBoxLayout(geometry);
