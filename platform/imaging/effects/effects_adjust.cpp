@@ -54,7 +54,7 @@ QImage DirectionalBlur(const Effect& e) {
   const float ang = float(n(e, "Angle")) * std::numbers::pi_v<float> / 180.f;
   const float dx = std::cos(ang), dy = std::sin(ang);
   const int taps = std::clamp(int(std::ceil(2 * len)) + 1, 3, 64);
-  QImage out(in.size(), QImage::Format_ARGB32_Premultiplied);
+  QImage out = newPicture(in.size());
   const int w = in.width();
   parallelRows(in.height(), w * taps, [&](int y0, int y1) {
     for (int y = y0; y < y1; ++y) {
@@ -81,7 +81,7 @@ QImage RadialBlur(const Effect& e) {
   const float cx = float(c.x()), cy = float(c.y());
   const float far = std::hypot(float(std::max(cx, in.width() - cx)), float(std::max(cy, in.height() - cy)));
   const int taps = std::clamp(int(std::ceil(far * amount)) + 1, 2, 64);
-  QImage out(in.size(), QImage::Format_ARGB32_Premultiplied);
+  QImage out = newPicture(in.size());
   const int w = in.width();
   parallelRows(in.height(), w * taps, [&](int y0, int y1) {
     for (int y = y0; y < y1; ++y) {
@@ -233,13 +233,13 @@ QImage NormalBlend(const Effect& e) {
 // ---- Generator
 
 QImage Fill(const Effect& e) {
-  QImage out(input(e).size(), QImage::Format_ARGB32_Premultiplied);
+  QImage out = newPicture(input(e).size());
   out.fill(pack(colourPx(e.colour(QStringLiteral("Color")))));
   return out;
 }
 
 QImage FillRGB(const Effect& e) {
-  QImage out(input(e).size(), QImage::Format_ARGB32_Premultiplied);
+  QImage out = newPicture(input(e).size());
   out.fill(pack(premultiply({float(n(e, "Red")), float(n(e, "Green")), float(n(e, "Blue")),
                              float(n(e, "Alpha"))})));
   return out;

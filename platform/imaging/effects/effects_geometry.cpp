@@ -164,7 +164,7 @@ QImage transformed(const QImage& in, const QTransform& forward) {
   bool invertible = false;
   const QTransform inv = forward.inverted(&invertible);
   if (!invertible) {
-    QImage out(in.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage out = newPicture(in.size());
     out.fill(Qt::transparent);
     return out;
   }
@@ -208,7 +208,7 @@ QImage PerspectiveTransform(const Effect& e) {
      << e.point(QStringLiteral("BottomRight")) << e.point(QStringLiteral("BottomLeft"));
   QTransform t;
   if (!QTransform::quadToQuad(from, to, t)) {
-    QImage out(in.size(), QImage::Format_ARGB32_Premultiplied);
+    QImage out = newPicture(in.size());
     out.fill(Qt::transparent);
     return out;
   }
@@ -225,7 +225,7 @@ QImage Tiler(const Effect& e) {
   const QImage tile = fitPicture(in, QSize(tw, th));
   const int ox = int(std::lround(n(e, "HorizontalOffset") * tw)) % tw;
   const int oy = int(std::lround(n(e, "VerticalOffset") * th)) % th;
-  QImage out(in.size(), QImage::Format_ARGB32_Premultiplied);
+  QImage out = newPicture(in.size());
   const int w = out.width();
   parallelRows(out.height(), w, [&](int y0, int y1) {
     for (int y = y0; y < y1; ++y) {

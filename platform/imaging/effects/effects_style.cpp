@@ -120,7 +120,7 @@ QImage Emboss(const Effect& e) {
   const int off = std::max(1, int(std::lround(n(e, "Width") * unit(in) * 0.2)));
   const auto l = lumaPlane(in);
   auto at = [&](int x, int y) { return l[size_t(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)]; };
-  QImage out(in.size(), QImage::Format_ARGB32_Premultiplied);
+  QImage out = newPicture(in.size());
   parallelRows(h, w, [&](int y0, int y1) {
     for (int y = y0; y < y1; ++y) {
       const auto* src = reinterpret_cast<const QRgb*>(in.constScanLine(y));
@@ -140,7 +140,7 @@ QImage Toon(const Effect& e) {
   const int w = in.width(), h = in.height();
   const float levels = float(std::lround(n(e, "Levels")));
   const auto edges = edgePlane(lumaPlane(in), w, h, 1);
-  QImage out(in.size(), QImage::Format_ARGB32_Premultiplied);
+  QImage out = newPicture(in.size());
   parallelRows(h, w, [&](int y0, int y1) {
     for (int y = y0; y < y1; ++y) {
       const auto* src = reinterpret_cast<const QRgb*>(in.constScanLine(y));
@@ -163,7 +163,7 @@ QImage PaperSketch(const Effect& e) {
   const int step = std::max(1, int(std::lround(n(e, "BrushSize") * unit(in) * 0.15)));
   const auto l = lumaPlane(in);
   const auto edges = edgePlane(l, w, h, step);
-  QImage out(in.size(), QImage::Format_ARGB32_Premultiplied);
+  QImage out = newPicture(in.size());
   parallelRows(h, w, [&](int y0, int y1) {
     for (int y = y0; y < y1; ++y) {
       const auto* src = reinterpret_cast<const QRgb*>(in.constScanLine(y));
@@ -187,7 +187,7 @@ QImage PencilStroke(const Effect& e) {
   const float spacing = std::max(2.f, float(n(e, "BrushSize")) * unit(in) * 0.3f + 2.f);
   const auto l = lumaPlane(in);
   const auto edges = edgePlane(l, w, h, 1);
-  QImage out(in.size(), QImage::Format_ARGB32_Premultiplied);
+  QImage out = newPicture(in.size());
   parallelRows(h, w, [&](int y0, int y1) {
     for (int y = y0; y < y1; ++y) {
       const auto* src = reinterpret_cast<const QRgb*>(in.constScanLine(y));
@@ -217,7 +217,7 @@ QImage ReflectionFilter(const Effect& e) {
   // The picture is squeezed into the top; the rest shows its mirror image.
   const int top = std::clamp(int(std::lround(h / (1.f + length))), 1, h);
   const QImage squeezed = fitPicture(in, QSize(w, top));
-  QImage out(in.size(), QImage::Format_ARGB32_Premultiplied);
+  QImage out = newPicture(in.size());
   parallelRows(h, w, [&](int y0, int y1) {
     for (int y = y0; y < y1; ++y) {
       auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));

@@ -1,14 +1,100 @@
 #include "platform/imaging/effects/pixel_kernels.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace lv::imaging::effects {
 
+namespace {
+
+// Released large pictures kept for reuse, up to a total size; the oldest go
+// first when it is exceeded.
+class PicturePool {
+ public:
+  struct Block {
+    void* memory;
+    size_t bytes;
+  };
+  static constexpr size_t kSmallest = size_t(4) << 20;
+  static constexpr size_t kKeptAtMost = size_t(400) << 20;
+
+  static PicturePool& instance() {
+    static auto* pool = new PicturePool;  // lives to the end: pictures may outlive static objects
+    return *pool;
+  }
+  Block* take(size_t bytes) {
+    {
+      std::lock_guard lock(mutex_);
+      // The smallest block that fits and wastes at most a quarter.
+      auto best = free_.end();
+      for (auto it = free_.begin(); it != free_.end(); ++it)
+        if ((*it)->bytes >= bytes && (*it)->bytes <= bytes + bytes / 4 &&
+            (best == free_.end() || (*it)->bytes < (*best)->bytes))
+          best = it;
+      if (best != free_.end()) {
+        Block* b = *best;
+        free_.erase(best);
+        kept_ -= b->bytes;
+        return b;
+      }
+    }
+    void* memory = std::malloc(bytes);
+    return memory ? new Block{memory, bytes} : nullptr;
+  }
+  void give(Block* b) {
+    std::vector<Block*> drop;
+    {
+      std::lock_guard lock(mutex_);
+      free_.push_back(b);
+      kept_ += b->bytes;
+      while (kept_ > kKeptAtMost && !free_.empty()) {
+        drop.push_back(free_.front());
+        kept_ -= free_.front()->bytes;
+        free_.erase(free_.begin());
+      }
+    }
+    for (Block* d : drop) {
+      std::free(d->memory);
+      delete d;
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<Block*> free_;
+  size_t kept_ = 0;
+};
+
+}  // namespace
+
+QImage newPicture(QSize size) {
+  if (size.isEmpty()) return QImage(size, QImage::Format_ARGB32_Premultiplied);
+  const size_t bytes = size_t(size.width()) * size_t(size.height()) * 4;
+  if (bytes < PicturePool::kSmallest || size.width() > (1 << 28) / 4)
+    return QImage(size, QImage::Format_ARGB32_Premultiplied);
+  PicturePool::Block* block = PicturePool::instance().take(bytes);
+  if (!block) return QImage();
+  return QImage(
+      static_cast<uchar*>(block->memory), size.width(), size.height(), qsizetype(size.width()) * 4,
+      QImage::Format_ARGB32_Premultiplied,
+      [](void* b) { PicturePool::instance().give(static_cast<PicturePool::Block*>(b)); }, block);
+}
+
 QImage toPremultiplied(const QImage& image) {
   if (image.isNull()) return QImage();
-  QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  out.detach();
+  if (image.format() != QImage::Format_ARGB32_Premultiplied) {
+    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    out.detach();
+    return out;
+  }
+  // An own copy, in pooled memory.
+  QImage out = newPicture(image.size());
+  if (out.isNull()) return out;
+  const qsizetype rowBytes = qsizetype(image.width()) * 4;
+  for (int y = 0; y < image.height(); ++y) std::memcpy(out.scanLine(y), image.constScanLine(y), size_t(rowBytes));
   return out;
 }
 
@@ -91,7 +177,7 @@ QImage boxPasses(const QImage& src, const std::vector<int>& rx, const std::vecto
   };
   QImage mid = src;
   if (!rx.empty()) {
-    mid = QImage(src.size(), QImage::Format_ARGB32_Premultiplied);
+    mid = newPicture(src.size());
     parallelRows(h, 2LL * w * qsizetype(rx.size()), [&](int y0, int y1) {
       std::vector<QRgb> a(static_cast<size_t>(w)), b(static_cast<size_t>(w));
       for (int y = y0; y < y1; ++y)
@@ -100,7 +186,7 @@ QImage boxPasses(const QImage& src, const std::vector<int>& rx, const std::vecto
     });
   }
   if (ry.empty()) return mid;
-  QImage out(src.size(), QImage::Format_ARGB32_Premultiplied);
+  QImage out = newPicture(src.size());
   parallelRows(w, 2LL * h * qsizetype(ry.size()), [&](int x0, int x1) {
     constexpr int kBand = 16;
     std::vector<QRgb> band(static_cast<size_t>(kBand) * h), a(static_cast<size_t>(h)), b(static_cast<size_t>(h));
@@ -138,42 +224,65 @@ QImage boxBlur(const QImage& image, int radiusX, int radiusY) {
 QImage boxBlur(const QImage& image, int radius) { return boxBlur(image, radius, radius); }
 
 namespace {
-// Small sigmas: a sampled Gaussian kernel (at most 17 taps), one pass per axis.
+// Small sigmas: a sampled Gaussian kernel in 8-bit fixed point (weights sum
+// to 256, so 16-bit sums never overflow), one pass per axis. Both passes run
+// along contiguous bytes (each byte a channel of its own), so they vectorize
+// eight lanes wide; columns first, then rows from a padded copy.
 QImage smallGaussian(const QImage& src, double sigma) {
-  const int r = std::max(1, int(std::ceil(4.0 * sigma)));
-  std::vector<float> k(size_t(2 * r + 1));
-  float sum = 0;
-  for (int i = -r; i <= r; ++i) sum += k[size_t(i + r)] = float(std::exp(-i * i / (2.0 * sigma * sigma)));
-  for (float& v : k) v /= sum;
-  const int w = src.width(), h = src.height();
-  auto pass = [&](const QImage& in, bool horizontal) {
-    QImage out(in.size(), QImage::Format_ARGB32_Premultiplied);
-    parallelRows(h, w * (2 * r + 1), [&](int y0, int y1) {
-      for (int y = y0; y < y1; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-          Px acc;
-          for (int i = -r; i <= r; ++i) {
-            const int sx = horizontal ? std::clamp(x + i, 0, w - 1) : x;
-            const int sy = horizontal ? y : std::clamp(y + i, 0, h - 1);
-            const Px p = unpack(reinterpret_cast<const QRgb*>(in.constScanLine(sy))[sx]);
-            const float kk = k[size_t(i + r)];
-            acc = {acc.r + kk * p.r, acc.g + kk * p.g, acc.b + kk * p.b, acc.a + kk * p.a};
-          }
-          line[x] = pack(acc);
-        }
-      }
-    });
-    return out;
+  const int r = std::max(1, int(std::ceil(3.0 * sigma)));
+  const int taps = 2 * r + 1;
+  std::vector<double> exact(static_cast<size_t>(taps));
+  double total = 0;
+  for (int i = -r; i <= r; ++i) total += exact[size_t(i + r)] = std::exp(-i * i / (2.0 * sigma * sigma));
+  std::vector<uint16_t> k(static_cast<size_t>(taps));
+  int given = 0;
+  for (int i = 0; i < taps; ++i) given += k[size_t(i)] = uint16_t(std::lround(exact[size_t(i)] / total * 256));
+  k[size_t(r)] = uint16_t(k[size_t(r)] + 256 - given);  // the rounding rest on the middle tap
+  const int w = src.width(), h = src.height(), n = 4 * w;
+  const uchar* in = src.constBits();
+  const qsizetype inStride = src.bytesPerLine();
+  QImage mid = newPicture(src.size()), out = newPicture(src.size());
+  uchar* midBits = mid.bits();
+  uchar* outBits = out.bits();
+  const qsizetype midStride = mid.bytesPerLine(), outStride = out.bytesPerLine();
+  auto convolve = [&](auto source, uchar* o, uint16_t* acc) {
+    std::fill(acc, acc + n, uint16_t(128));  // rounds the final shift
+    for (int t = 0; t < taps; ++t) {
+      const uchar* from = source(t);
+      const uint16_t wt = k[size_t(t)];
+      for (int j = 0; j < n; ++j) acc[j] = uint16_t(acc[j] + wt * from[j]);
+    }
+    for (int j = 0; j < n; ++j) o[j] = uchar(acc[j] >> 8);
   };
-  return pass(pass(src, true), false);
+  parallelRows(h, 2LL * w * taps, [&](int y0, int y1) {
+    std::vector<uint16_t> acc(static_cast<size_t>(n));
+    for (int y = y0; y < y1; ++y)
+      convolve([&](int t) { return in + std::clamp(y + t - r, 0, h - 1) * inStride; }, midBits + y * midStride,
+               acc.data());
+  });
+  parallelRows(h, 2LL * w * taps, [&](int y0, int y1) {
+    // The row with r pixels repeated at each end.
+    std::vector<uchar> padded(static_cast<size_t>(4 * (w + 2 * r)));
+    std::vector<uint16_t> acc(static_cast<size_t>(n));
+    for (int y = y0; y < y1; ++y) {
+      const uchar* row = midBits + y * midStride;
+      uchar* pad = padded.data();
+      for (int i = 0; i < r; ++i) {
+        std::copy_n(row, 4, pad + 4 * i);
+        std::copy_n(row + 4 * (w - 1), 4, pad + 4 * (w + r + i));
+      }
+      std::copy_n(row, n, pad + 4 * r);
+      convolve([&](int t) { return static_cast<const uchar*>(pad + 4 * t); }, outBits + y * outStride, acc.data());
+    }
+  });
+  return out;
 }
 }  // namespace
 
 QImage gaussianBlur(const QImage& image, double sigma) {
   QImage out = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   if (out.isNull() || sigma <= 0.0) return out;
-  if (sigma < 2.0) return smallGaussian(out, sigma);
+  if (sigma < 3.0) return smallGaussian(out, sigma);  // up to here the direct kernel is the faster
   // Three boxes whose combined variance matches sigma^2: widths wl or wl+2.
   constexpr int n = 3;
   const double ideal = std::sqrt(12.0 * sigma * sigma / n + 1.0);

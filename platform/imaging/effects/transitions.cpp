@@ -25,7 +25,7 @@ float smooth(float t) {
 // out = lerp(a, b, m(x, y)) with m in [0, 1].
 template <class Mask>
 QImage maskBlend(const QImage& a, const QImage& b, Mask m) {
-  QImage out(a.size(), QImage::Format_ARGB32_Premultiplied);
+  QImage out = newPicture(a.size());
   const int w = a.width();
   parallelRows(a.height(), w, [&](int y0, int y1) {
     for (int y = y0; y < y1; ++y) {
@@ -211,7 +211,7 @@ QImage SlideTransition(const Effect& e) {
   // Travel so that Input just leaves along the direction.
   const float travel = std::abs(dx) * w + std::abs(dy) * h;
   const float ox = dx * travel * s.p, oy = dy * travel * s.p;
-  QImage out(s.in.size(), QImage::Format_ARGB32_Premultiplied);
+  QImage out = newPicture(s.in.size());
   const int iw = s.in.width();
   parallelRows(s.in.height(), iw, [&](int y0, int y1) {
     for (int y = y0; y < y1; ++y) {
@@ -245,7 +245,7 @@ QImage SwipeTransition(const Effect& e) {
   const float fold = s.p * (qmax + 1.f);
   const float deep = float(n(e, "Deep")) / 100.f;
   const QImage back = backSet.isNull() ? QImage() : fitPicture(backSet, s.in.size());
-  QImage out(s.in.size(), QImage::Format_ARGB32_Premultiplied);
+  QImage out = newPicture(s.in.size());
   const int iw = s.in.width();
   parallelRows(s.in.height(), iw, [&](int y0, int y1) {
     for (int y = y0; y < y1; ++y) {
