@@ -66,6 +66,15 @@ QByteArray midiData(const QByteArray& file) {
   return {};
 }
 
+// FluidSynth skips a sound font it cannot read and plays silence, so the
+// file is checked first: SoundFont 2 and 3 files are RIFF "sfbk" files.
+bool isSoundFont(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray head = f.read(12);
+  return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "sfbk";
+}
+
 }  // namespace
 
 MidiPlayer::MidiPlayer(QObject* parent) : QObject(parent) {}
@@ -96,6 +105,10 @@ bool MidiPlayer::open(const QString& path) {
   const QString font = soundFont_.isEmpty() ? defaultSoundFont() : soundFont_;
   if (font.isEmpty() || !QFileInfo(font).isFile()) {
     error_ = QStringLiteral("\"%1\" is not playable: no sound font is installed").arg(path);
+    return false;
+  }
+  if (!isSoundFont(font)) {
+    error_ = QStringLiteral("\"%1\" is not playable: \"%2\" is not a sound font").arg(path, font);
     return false;
   }
   QFile file(path);

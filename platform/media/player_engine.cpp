@@ -407,6 +407,7 @@ void PlayerEngine::pullVideo() {
       fallback_ = VideoItem{std::move(out), t};
       continue;
     }
+    fallback_ = {};
     videoQueue_.push_back(VideoItem{std::move(out), t});
   }
 }
