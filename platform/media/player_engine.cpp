@@ -12,7 +12,7 @@ namespace {
 constexpr double kAudioAhead = 0.25;  // seconds of sound kept buffered
 constexpr size_t kVideoAhead = 3;     // frames decoded ahead
 constexpr size_t kVideoMax = 12;      // beyond this, the oldest frame is dropped
-constexpr auto kIdle = std::chrono::milliseconds(5);
+constexpr double kIdle = 0.02;        // longest sleep of the playback loop, seconds
 
 const char* const kAudioFormat = "aformat=sample_fmts=s16:channel_layouts=stereo:sample_rates=48000";
 }  // namespace
@@ -276,14 +276,15 @@ void PlayerEngine::playOnce() {
     }
   }
 
-  // Sleep until the next frame is due, a command arrives, or a short while.
-  auto wait = kIdle;
-  if (!videoQueue_.empty()) {
-    const double due = (videoQueue_.front().time - now) / rate_;
-    if (due < 0.005) wait = std::chrono::milliseconds(std::max(1, int(due * 1000)));
-  }
+  // Sleep until the next frame is due or the sound needs more, or a
+  // command arrives.
+  double sleep = kIdle;
+  if (!videoQueue_.empty()) sleep = std::min(sleep, (videoQueue_.front().time - now) / rate_);
+  if (audioIndex_ >= 0 && !soundless_ && !audioEnded_)
+    sleep = std::min(sleep, audio_.bufferedSeconds() - kAudioAhead / 2);
+  if (sleep <= 0.0005) return;
   std::unique_lock lock(mutex_);
-  wake_.wait_for(lock, wait, [this] { return !commands_.empty(); });
+  wake_.wait_for(lock, std::chrono::duration<double>(sleep), [this] { return !commands_.empty(); });
 }
 
 void PlayerEngine::present(VideoItem item) {
