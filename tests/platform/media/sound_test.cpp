@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -68,6 +69,38 @@ TEST(MediaSound, VolumeScalesAndMuteSilences) {
   const Recording muted = playThrough(root, clips::toneWav(), 1.0, 1.0, true);
   EXPECT_GT(muted.left.size(), 48000u) << "the device ran";
   EXPECT_EQ(muted.peak(), 0);
+}
+
+// At real-time pace, each frame is shown when the sound reaches its time:
+// when it arrives, the player's clock (the sound being played) is close to
+// the frame's own time, at every rate. Frame times are file times.
+TEST(MediaSound, PictureKeepsToTheSoundAtEachRate) {
+  TempRoot root;
+  const QByteArray delay = qgetenv("SDL_DISKAUDIODELAY");
+  qputenv("SDL_DISKAUDIODELAY", "20");  // 20 ms per 20 ms buffer: real time
+  for (double rate : {2.0, 0.5}) {
+    SCOPED_TRACE(rate);
+    SoundRecording recording(root.file("sync.raw"));
+    MediaPlayer player;
+    ASSERT_TRUE(player.open(clips::counter()));
+    ASSERT_TRUE(player.setRate(rate));
+    waitSettled(player, [&] { player.seek(2.0); });
+    std::vector<double> offsets;
+    int mislabelled = 0;
+    QObject::connect(&player, &MediaPlayer::frameReady, [&](const QImage& frame, double time) {
+      if (!player.isPlaying()) return;
+      offsets.push_back(std::abs(player.position() - time));
+      if (counterFrame(frame) != int(std::lround(time * 10))) ++mislabelled;
+    });
+    QSignalSpy finished(&player, &MediaPlayer::finished);
+    player.play();
+    ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }, 15000));
+    ASSERT_GE(offsets.size(), 5u) << "most of the 10 frames are shown";
+    EXPECT_EQ(mislabelled, 0);
+    std::sort(offsets.begin(), offsets.end());
+    EXPECT_LT(offsets[offsets.size() / 2], 0.06) << "median distance of picture and sound";
+  }
+  qputenv("SDL_DISKAUDIODELAY", delay);
 }
 
 // Without a sound device the default driver fails to open; playback must go
