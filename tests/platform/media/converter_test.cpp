@@ -8,6 +8,7 @@
 #include "platform/media/ffmpeg.h"
 #include "platform/media/local_media.h"
 #include "platform/media/media_converter.h"
+#include "platform/media/media_player.h"
 #include "tests/platform/media/media_fixtures.h"
 #include "tests/support/temp_root.h"
 #include "tests/support/wait.h"
@@ -98,6 +99,31 @@ TEST(MediaConverter, WritesTheMarkedClipInTheContainerOfTheExtension) {
   }
   // Only the targets are left: no temporary files.
   EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+}
+
+TEST(MediaConverter, TakesTheMarksSetOnThePlayer) {
+  TempRoot root;
+  media::MediaPlayer player;
+  ASSERT_TRUE(player.open(clips::patternMp4()));
+  EXPECT_EQ(player.selectionStart(), 0.0);
+  EXPECT_EQ(player.selectionEnd(), player.duration());
+  waitSettled(player, [&] { player.seek(0.6); });
+  player.markSelectionStart();
+  waitSettled(player, [&] { player.seek(1.8); });
+  player.markSelectionEnd();
+  EXPECT_NEAR(player.selectionStart(), 0.6, 0.02);
+  EXPECT_NEAR(player.selectionEnd(), 1.8, 0.02);
+
+  MediaConverter converter;
+  QSignalSpy completed(&converter, &MediaConverter::completed);
+  converter.setSource(player.source());
+  converter.setTarget(root.file("marked.avi"));
+  converter.setSelection(player.selectionStart(), player.selectionEnd());
+  ASSERT_TRUE(converter.start());
+  ASSERT_TRUE(waitUntil([&] { return completed.count() == 1; }, 30000));
+  const Probe p = probe(root.file("marked.avi"));
+  EXPECT_NEAR(p.video, 1.2, 0.07);
+  EXPECT_NEAR(p.audio, 1.2, 0.07);
 }
 
 TEST(MediaConverter, RefusesTargetsItMustNotWrite) {
