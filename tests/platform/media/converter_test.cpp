@@ -39,20 +39,21 @@ Probe probe(const QString& path) {
   media::PacketPtr pkt = media::makePacket();
   int64_t vFirst = INT64_MAX, vEnd = 0, aEnd = 0, aFirst = INT64_MAX;
   while (av_read_frame(in.get(), pkt.get()) >= 0) {
-    if (pkt->stream_index == v) {
-      ++p.frames;
-      vFirst = std::min(vFirst, pkt->pts);
-      vEnd = std::max(vEnd, pkt->pts + pkt->duration);
-    } else if (pkt->stream_index == a) {
-      aFirst = std::min(aFirst, pkt->pts);
-      aEnd = std::max(aEnd, pkt->pts + pkt->duration);
+    const int64_t t = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+    if (pkt->stream_index == v) ++p.frames;
+    if (t != AV_NOPTS_VALUE && pkt->stream_index == v) {
+      vFirst = std::min(vFirst, t);
+      vEnd = std::max(vEnd, t + pkt->duration);
+    } else if (t != AV_NOPTS_VALUE && pkt->stream_index == a) {
+      aFirst = std::min(aFirst, t);
+      aEnd = std::max(aEnd, t + pkt->duration);
     }
     av_packet_unref(pkt.get());
   }
   if (v >= 0 && p.frames > 0)
     p.video = double(vEnd - vFirst) * av_q2d(in->streams[v]->time_base);
   if (a >= 0 && aEnd > 0)
-    p.audio = double(aEnd - std::max<int64_t>(0, aFirst)) * av_q2d(in->streams[a]->time_base);
+    p.audio = double(aEnd - aFirst) * av_q2d(in->streams[a]->time_base);
   return p;
 }
 
@@ -66,6 +67,8 @@ TEST(MediaConverter, WritesTheMarkedClipInTheContainerOfTheExtension) {
       {"clip.avi", "avi", 1.0, 2.5, 1.5},
       {"CLIP.AVI", "avi", 0.0, 0.0, 3.0},  // no end mark: to the end
       {"clip.mkv", "matroska,webm", 2.0, 9.0, 1.0},  // an end past the file's end
+      {"clip.mpg", "mpeg", 1.0, 2.0, 1.0},
+      {"clip.wmv", "asf", 0.5, 1.5, 1.0},
   };
   TempRoot root;
   for (const auto& c : cases) {
@@ -98,7 +101,7 @@ TEST(MediaConverter, WritesTheMarkedClipInTheContainerOfTheExtension) {
     EXPECT_NEAR(p.frames, c.seconds * 30, 2);
   }
   // Only the targets are left: no temporary files.
-  EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+  EXPECT_EQ(QDir(root.path()).entryList(QDir::Files | QDir::Hidden).size(), std::size(cases));
 }
 
 TEST(MediaConverter, TakesTheMarksSetOnThePlayer) {
