@@ -180,6 +180,29 @@ TEST(MediaPlayerStates, PlayCountRepeatsTheFileThatManyTimesAndZeroEndlessly) {
   }
 }
 
+TEST(MediaPlayerStates, AFileWithoutSoundPlaysOnTheWallClock) {
+  TempRoot root;
+  ASSERT_TRUE(runFfmpeg({"-i", clips::counter(), "-an", "-c", "copy", root.file("silent.mkv")}));
+  MediaPlayer player;
+  std::vector<int> shown;
+  int mislabelled = 0;
+  QObject::connect(&player, &MediaPlayer::frameReady, [&](const QImage& frame, double time) {
+    shown.push_back(counterFrame(frame));
+    if (shown.back() != int(std::lround(time * 10))) ++mislabelled;
+  });
+  QSignalSpy finished(&player, &MediaPlayer::finished);
+  ASSERT_TRUE(player.open(root.file("silent.mkv")));
+  EXPECT_FALSE(player.hasAudio());
+  ASSERT_TRUE(player.setRate(4.0));
+  player.play();
+  ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }, 15000));
+  EXPECT_GE(shown.size(), 15u) << "most of the 30 frames";
+  EXPECT_EQ(shown.back(), 29);
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  EXPECT_EQ(mislabelled, 0);
+  EXPECT_DOUBLE_EQ(player.position(), player.duration());
+}
+
 TEST(MediaPlayerSeek, PausedSeeksShowTheFrameAtThatTime) {
   MediaPlayer player;
   ASSERT_TRUE(player.open(clips::counter()));
