@@ -70,8 +70,8 @@ bool FilterGraph::finish(const char* sourceName, const QString& args, const char
     inputs->filter_ctx = sink_;
     inputs->pad_idx = 0;
     inputs->next = nullptr;
-    const QByteArray spec = (text.trimmed().isEmpty() ? QStringLiteral("null") : text).toUtf8();
-    rc = avfilter_graph_parse_ptr(graph_, spec.constData(), &inputs, &outputs, nullptr);
+    const QByteArray graphText = (text.trimmed().isEmpty() ? QStringLiteral("null") : text).toUtf8();
+    rc = avfilter_graph_parse_ptr(graph_, graphText.constData(), &inputs, &outputs, nullptr);
     avfilter_inout_free(&inputs);
     avfilter_inout_free(&outputs);
   }

@@ -1,7 +1,7 @@
 #pragma once
 // Writes a clip of a local media file to a new file. The target's extension
 // chooses the container and FFmpeg's default codecs for it (".mp4": H.264 and
-// AAC, ".avi": MPEG-4 part 2 and MP3, ".mpg": MPEG-1 and MP2, ".wmv":
+// AAC, ".avi": MPEG-4 Visual and MP3, ".mpg": MPEG-1 and MP2, ".wmv":
 // WMV2/WMA2, ".mkv" ...). The part between the selection start and end is
 // cut precisely (trim/atrim filters) and re-encoded; the result is written
 // to a temporary name in the target's folder and renamed over the target

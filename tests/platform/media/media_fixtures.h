@@ -25,7 +25,7 @@ QString toneWav();
 QString patternMp4();
 // 2 s, 25 fps, 320x240 of one colour (0x2080e0), H.264 + AAC in MP4.
 QString colourMp4();
-// The same pattern and tone in AVI: MPEG-4 part 2 and MP3.
+// The same pattern and tone in AVI: MPEG-4 Visual and MP3.
 QString patternAvi();
 }  // namespace clips
 
