@@ -196,7 +196,9 @@ void PlayerEngine::runCommand(const Command& c) {
     case Op::Rate: {
       const double at = playing_ ? clockNow() : position_.load();
       rate_ = c.value;
-      seekTo(at, false);  // rebuilds the filters at the new rate
+      // Rebuilds the filters at the new rate; paused, the frame on show is
+      // shown again, so the next step goes on from it.
+      seekTo(at, !playing_);
       callbacks_.settled(position_.load(), c.serial);
       break;
     }

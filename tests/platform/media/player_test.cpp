@@ -331,7 +331,11 @@ TEST(MediaPlayerRate, ChangingTheRateKeepsThePositionInFileTime) {
   for (double rate : {0.25, 4.0, 0.5, 1.0}) {
     SCOPED_TRACE(rate);
     EXPECT_NEAR(waitSettled(player, [&] { player.setRate(rate); }), 1.2, 0.051);
+    EXPECT_EQ(counterFrame(player.currentFrame()), 12);
   }
+  // Steps go on from the frame shown.
+  waitSettled(player, [&] { player.stepForward(); });
+  EXPECT_EQ(counterFrame(player.currentFrame()), 13);
 }
 
 TEST(MediaPlayerVolume, HundredthsOfADecibelMapToGain) {
