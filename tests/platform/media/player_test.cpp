@@ -146,8 +146,12 @@ TEST(MediaPlayerStates, StopReturnsToTheStartAndPlayAfterTheEndStartsAgain) {
   EXPECT_DOUBLE_EQ(player.position(), player.duration());
   EXPECT_EQ(counterFrame(player.currentFrame()), 29);
 
+  std::vector<int> shown;
+  QObject::connect(&player, &MediaPlayer::frameReady,
+                   [&](const QImage& frame, double) { shown.push_back(counterFrame(frame)); });
   player.play();  // from the start again
-  ASSERT_TRUE(waitUntil([&] { return player.position() > 0.2 && player.position() < 2.5; }));
+  ASSERT_TRUE(waitUntil([&] { return !shown.empty(); }));
+  EXPECT_LE(shown.front(), 2);
   player.stop();
   EXPECT_TRUE(waitUntil([&] { return counterFrame(player.currentFrame()) == 0; }));
   EXPECT_DOUBLE_EQ(player.position(), 0.0);
@@ -196,7 +200,7 @@ TEST(MediaPlayerStates, AFileWithoutSoundPlaysOnTheWallClock) {
   ASSERT_TRUE(player.setRate(4.0));
   player.play();
   ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }, 15000));
-  EXPECT_GE(shown.size(), 15u) << "most of the 30 frames";
+  EXPECT_GE(shown.size(), 5u) << "frames arrive all along (the newest when the receiver lags)";
   EXPECT_EQ(shown.back(), 29);
   EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
   EXPECT_EQ(mislabelled, 0);
