@@ -5,6 +5,7 @@
 
 #include "platform/media/frame_image.h"
 #include "platform/media/rate_filters.h"
+#include "platform/media/sdl_audio.h"
 
 namespace lv::media {
 
@@ -150,6 +151,7 @@ void PlayerEngine::run() {
     runCommand(c);
   }
   audio_.stop();
+  releaseSdlThreadState();
 }
 
 void PlayerEngine::runCommand(const Command& c) {

@@ -1,5 +1,6 @@
 #include "platform/media/sdl_audio.h"
 
+#include <cstdlib>
 #include <mutex>
 
 namespace lv::media {
@@ -22,6 +23,12 @@ bool initLocked(QString* error) {
     }
   }
   initialised = true;
+  // SDL keeps driver state until its audio subsystem quits: at the end of
+  // the process (every device is closed by then).
+  std::atexit([] {
+    std::lock_guard lock(sdlMutex());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  });
   return true;
 }
 
@@ -64,6 +71,8 @@ SDL_AudioDeviceID openSdlAudioDevice(const SDL_AudioSpec& wanted, QString* error
   if (dev == 0) *error = QStringLiteral("sound output cannot be opened: %1").arg(SDL_GetError());
   return dev;
 }
+
+void releaseSdlThreadState() { SDL_TLSCleanup(); }
 
 QString sdlAudioDriver() {
   const char* name = SDL_GetCurrentAudioDriver();

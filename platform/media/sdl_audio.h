@@ -25,6 +25,10 @@ void closeSdlAudioDevice(SDL_AudioDeviceID device);
 // Switches SDL to the dummy driver (used by SDL_mixer's opener too).
 bool fallBackToDummyAudio(QString* error);
 
+// Frees what SDL keeps for the calling thread (its error text); for
+// threads of our own that called SDL, before they end.
+void releaseSdlThreadState();
+
 // The audio driver in use ("disk", "dummy", "alsa" ...).
 QString sdlAudioDriver();
 
