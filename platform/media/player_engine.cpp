@@ -49,7 +49,15 @@ bool PlayerEngine::start(QString* error, uint64_t serial) {
 
   QString problem;
   if (videoIndex_ >= 0) {
-    videoDecoder_ = openDecoder(fc->streams[videoIndex_], 0, &problem);
+    // Paced playback wakes the decoder for every frame, and FFmpeg's frame
+    // threads then cost about 40 % more CPU than one thread (measured on
+    // 1080p30 H.264, bench/media). One thread decodes up to 1080p60 with
+    // ease; larger or faster video gets FFmpeg's own choice of threads.
+    const AVCodecParameters* par = fc->streams[videoIndex_]->codecpar;
+    const AVRational fps = av_guess_frame_rate(fc, fc->streams[videoIndex_], nullptr);
+    const double pixelRate = double(par->width) * par->height * (fps.num > 0 && fps.den > 0 ? av_q2d(fps) : 30.0);
+    const int threads = pixelRate > 1920.0 * 1080.0 * 60.0 ? 0 : 1;
+    videoDecoder_ = openDecoder(fc->streams[videoIndex_], threads, &problem);
     if (!videoDecoder_) videoIndex_ = -1;
   }
   if (audioIndex_ >= 0) {
