@@ -3,8 +3,10 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <cmath>
+#include <memory>
 
 #include "platform/media/media_player.h"
 #include "platform/media/rate_filters.h"
@@ -181,6 +183,32 @@ TEST(MediaPlayerStates, PlayCountRepeatsTheFileThatManyTimesAndZeroEndlessly) {
       EXPECT_EQ(finished.count(), 0);
       EXPECT_TRUE(player.isPlaying());
     }
+  }
+}
+
+TEST(MediaPlayerStates, ClosingOrDestroyingWhileBusyEndsCleanly) {
+  // At each moment the decoder may be in the middle of something else.
+  for (int delayMs : {0, 1, 5, 30}) {
+    SCOPED_TRACE(delayMs);
+    auto player = std::make_unique<MediaPlayer>();
+    QSignalSpy frames(player.get(), &MediaPlayer::frameReady);
+    ASSERT_TRUE(player->open(clips::patternMp4()));
+    player->play();
+    player->seek(1.0);
+    player->setRate(0.5);
+    QThread::msleep(delayMs);
+    player->close();
+    EXPECT_EQ(player->state(), PlayerState::Closed);
+    EXPECT_TRUE(player->currentFrame().isNull());
+    const int seen = frames.count();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frames.count(), seen) << "nothing arrives from a closed file";
+    // Open again at once, then destroy while it plays.
+    ASSERT_TRUE(player->open(clips::counter()));
+    player->play();
+    QThread::msleep(delayMs);
+    player.reset();
+    QCoreApplication::processEvents();
   }
 }
 
