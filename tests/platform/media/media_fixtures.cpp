@@ -16,19 +16,22 @@ namespace lv::test {
 
 namespace {
 
+QString clipFolder() {
+  static QTemporaryDir dir(QDir::tempPath() + "/lv-media-clips-XXXXXX");
+  return dir.path();
+}
+
+// Where sound goes that no test listens to.
+QString unheardSound() { return clipFolder() + "/unheard.raw"; }
+
 // No sound card is needed: every device writes to a file, ten times faster
 // than real time (2 ms per 20 ms buffer). Set before SDL starts.
 const bool soundToFile = [] {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIODELAY", "2", 1);
-  setenv("SDL_DISKAUDIOFILE", (QDir::tempPath() + "/lv-test-sdl-disk.raw").toLocal8Bit().constData(), 1);
+  setenv("SDL_DISKAUDIOFILE", unheardSound().toLocal8Bit().constData(), 1);
   return true;
 }();
-
-QString clipFolder() {
-  static QTemporaryDir dir(QDir::tempPath() + "/lv-media-clips-XXXXXX");
-  return dir.path();
-}
 
 // Makes a clip once per process.
 QString clip(const QString& name, const QStringList& args) {
@@ -154,7 +157,7 @@ SoundRecording::SoundRecording(const QString& path) {
 }
 
 SoundRecording::~SoundRecording() {
-  setenv("SDL_DISKAUDIOFILE", (QDir::tempPath() + "/lv-test-sdl-disk.raw").toLocal8Bit().constData(), 1);
+  setenv("SDL_DISKAUDIOFILE", unheardSound().toLocal8Bit().constData(), 1);
 }
 
 double waitSettled(media::MediaPlayer& player, const std::function<void()>& command, int ms) {

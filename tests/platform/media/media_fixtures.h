@@ -50,7 +50,7 @@ struct Recording {
 Recording readRecording(const QString& path);
 
 // While it exists, sound devices opened write to `path` (SDL's disk
-// driver); afterwards to a file in the temporary folder again. (A device
+// driver); afterwards to a file in the clips' folder again. (A device
 // that cannot create its file would make SDL fall back to its silent
 // driver for the rest of the process.)
 class SoundRecording {
