@@ -1,5 +1,7 @@
 #include "platform/imaging/picture_io.h"
 
+#include "platform/imaging/picture_memory.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,7 +102,14 @@ void readWithQt(QIODevice* device, const PictureType& type, const QString& path,
     }
   }
 
-  QImage image = reader.read();
+  // Straight into reused memory where the decoder's picture is known ahead.
+  QImage image;
+  const QSize target = reader.scaledSize().isValid() ? reader.scaledSize() : stored;
+  const QImage::Format format = reader.imageFormat();
+  if (knowsSize && target.isValid() && format != QImage::Format_Invalid &&
+      QImage::toPixelFormat(format).bitsPerPixel() == 32)
+    image = newPicture(target, format);
+  if (!reader.read(&image)) image = QImage();
   if (image.isNull()) {
     result.error = LoadError::Damaged;
     result.message = damagedMessage(path, reader.errorString());

@@ -2,6 +2,8 @@
 // ARGB32 scanlines, running-sum blurs and bilinear inverse-map warps.
 #pragma once
 
+#include "platform/imaging/picture_memory.h"
+
 #include <QImage>
 #include <QRgb>
 
@@ -14,11 +16,6 @@ namespace lv::imaging::effects {
 
 // Converts to premultiplied ARGB32: always a detached copy, so that bands of
 // rows may be written from several threads without a racing detach.
-// A premultiplied ARGB32 picture of `size`, contents undefined. Large ones
-// come from a small pool of recently released pictures: fresh memory costs a
-// page fault per 4 KB, which for a 24-megapixel picture is more than most
-// effects themselves.
-QImage newPicture(QSize size);
 QImage toPremultiplied(const QImage& image);
 
 // Calls body(y0, y1) on bands of rows [0, rows), split across cores when the
