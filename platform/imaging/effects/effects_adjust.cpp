@@ -54,23 +54,18 @@ QImage DirectionalBlur(const Effect& e) {
   const float ang = float(n(e, "Angle")) * std::numbers::pi_v<float> / 180.f;
   const float dx = std::cos(ang), dy = std::sin(ang);
   const int taps = std::clamp(int(std::ceil(2 * len)) + 1, 3, 64);
-  QImage out = newPicture(in.size());
   const int w = in.width();
-  parallelRows(in.height(), w * taps, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-      for (int x = 0; x < w; ++x) {
-        Px s;
-        for (int i = 0; i < taps; ++i) {
-          const float t = -len + 2 * len * i / (taps - 1);
-          const Px p = unpack(sampleClamped(in, x + 0.5f + t * dx, y + 0.5f + t * dy));
-          s = {s.r + p.r, s.g + p.g, s.b + p.b, s.a + p.a};
-        }
-        line[x] = pack({s.r / taps, s.g / taps, s.b / taps, s.a / taps});
+  return renderRows(in.size(), w * taps, [&](int y, QRgb* line) {
+    for (int x = 0; x < w; ++x) {
+      Px s;
+      for (int i = 0; i < taps; ++i) {
+        const float t = -len + 2 * len * i / (taps - 1);
+        const Px p = unpack(sampleClamped(in, x + 0.5f + t * dx, y + 0.5f + t * dy));
+        s = {s.r + p.r, s.g + p.g, s.b + p.b, s.a + p.a};
       }
+      line[x] = pack({s.r / taps, s.g / taps, s.b / taps, s.a / taps});
     }
   });
-  return out;
 }
 
 QImage RadialBlur(const Effect& e) {
@@ -81,24 +76,19 @@ QImage RadialBlur(const Effect& e) {
   const float cx = float(c.x()), cy = float(c.y());
   const float far = std::hypot(float(std::max(cx, in.width() - cx)), float(std::max(cy, in.height() - cy)));
   const int taps = std::clamp(int(std::ceil(far * amount)) + 1, 2, 64);
-  QImage out = newPicture(in.size());
   const int w = in.width();
-  parallelRows(in.height(), w * taps, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-      for (int x = 0; x < w; ++x) {
-        const float vx = x + 0.5f - cx, vy = y + 0.5f - cy;
-        Px s;
-        for (int i = 0; i < taps; ++i) {
-          const float k = 1.f - amount * i / (taps - 1);
-          const Px p = unpack(sampleClamped(in, cx + vx * k, cy + vy * k));
-          s = {s.r + p.r, s.g + p.g, s.b + p.b, s.a + p.a};
-        }
-        line[x] = pack({s.r / taps, s.g / taps, s.b / taps, s.a / taps});
+  return renderRows(in.size(), w * taps, [&](int y, QRgb* line) {
+    for (int x = 0; x < w; ++x) {
+      const float vx = x + 0.5f - cx, vy = y + 0.5f - cy;
+      Px s;
+      for (int i = 0; i < taps; ++i) {
+        const float k = 1.f - amount * i / (taps - 1);
+        const Px p = unpack(sampleClamped(in, cx + vx * k, cy + vy * k));
+        s = {s.r + p.r, s.g + p.g, s.b + p.b, s.a + p.a};
       }
+      line[x] = pack({s.r / taps, s.g / taps, s.b / taps, s.a / taps});
     }
   });
-  return out;
 }
 
 // ---- Color
@@ -115,18 +105,15 @@ QImage ColorKeyAlpha(const Effect& e) {
 }
 
 QImage Invert(const Effect& e) {
-  QImage out = toPremultiplied(input(e));  // own copy: rows are written in parallel
-  const int w = out.width();
-  parallelRows(out.height(), w, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-      for (int x = 0; x < w; ++x) {
-        const int a = qAlpha(line[x]);
-        line[x] = qRgba(a - qRed(line[x]), a - qGreen(line[x]), a - qBlue(line[x]), a);
-      }
+  const QImage src = input(e).convertToFormat(QImage::Format_ARGB32_Premultiplied);  // shared when it is already
+  const int w = src.width();
+  return renderRows(src.size(), w, [&](int y, QRgb* line) {
+    const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const int a = qAlpha(from[x]);
+      line[x] = qRgba(a - qRed(from[x]), a - qGreen(from[x]), a - qBlue(from[x]), a);
     }
   });
-  return out;
 }
 
 QImage MaskToAlpha(const Effect& e) {
@@ -192,26 +179,23 @@ QImage glowCombine(const Effect& e, bool dark) {
     return premultiply({f(s.r), f(s.g), f(s.b), s.a});
   });
   pass = gaussianBlur(pass, 2.0 * unit(in));
-  QImage out = toPremultiplied(in);  // own copy: rows are written in parallel
-  const int w = out.width();
-  parallelRows(out.height(), w, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-      const auto* gl = reinterpret_cast<const QRgb*>(pass.constScanLine(y));
-      for (int x = 0; x < w; ++x) {
-        const Px base = straight(unpack(line[x]));
-        const Px g = straight(unpack(gl[x]));
-        Px gsat = saturatePx(g, gs), bsat = saturatePx(base, bs);
-        auto mix = [&](float b, float gv) {
-          b = std::clamp(b, 0.f, 1.f) * bi;
-          gv = std::clamp(gv, 0.f, 1.f) * gi;
-          return dark ? b * (1.f - gv) : b * (1.f - gv) + gv;
-        };
-        line[x] = pack(premultiply({mix(bsat.r, gsat.r), mix(bsat.g, gsat.g), mix(bsat.b, gsat.b), base.a}));
-      }
+  const QImage src = in.convertToFormat(QImage::Format_ARGB32_Premultiplied);  // shared when it is already
+  const int w = src.width();
+  return renderRows(src.size(), w, [&](int y, QRgb* line) {
+    const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+    const auto* gl = reinterpret_cast<const QRgb*>(pass.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const Px base = straight(unpack(from[x]));
+      const Px g = straight(unpack(gl[x]));
+      Px gsat = saturatePx(g, gs), bsat = saturatePx(base, bs);
+      auto mix = [&](float b, float gv) {
+        b = std::clamp(b, 0.f, 1.f) * bi;
+        gv = std::clamp(gv, 0.f, 1.f) * gi;
+        return dark ? b * (1.f - gv) : b * (1.f - gv) + gv;
+      };
+      line[x] = pack(premultiply({mix(bsat.r, gsat.r), mix(bsat.g, gsat.g), mix(bsat.b, gsat.b), base.a}));
     }
   });
-  return out;
 }
 }  // namespace
 

@@ -75,20 +75,17 @@ QImage Bands(const Effect& e) {
   const QImage in = input(e);
   const float density = float(n(e, "BandDensity")), intensity = float(n(e, "BandIntensity"));
   const float h = float(in.height());
-  QImage out = toPremultiplied(in);  // own copy: rows are written in parallel
-  const int w = out.width();
-  parallelRows(out.height(), w, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      const float wave = 0.5f * (1.f + std::sin((y + 0.5f) / h * density * 2.f * kPi));
-      const float k = 1.f - intensity * wave;
-      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-      for (int x = 0; x < w; ++x) {
-        const Px p = unpack(line[x]);
-        line[x] = pack({p.r * k, p.g * k, p.b * k, p.a});
-      }
+  const QImage src = in.convertToFormat(QImage::Format_ARGB32_Premultiplied);  // shared when it is already
+  const int w = src.width();
+  return renderRows(src.size(), w, [&](int y, QRgb* line) {
+    const float wave = 0.5f * (1.f + std::sin((y + 0.5f) / h * density * 2.f * kPi));
+    const float k = 1.f - intensity * wave;
+    const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const Px p = unpack(from[x]);
+      line[x] = pack({p.r * k, p.g * k, p.b * k, p.a});
     }
   });
-  return out;
 }
 
 QImage Magnify(const Effect& e) {
@@ -225,16 +222,11 @@ QImage Tiler(const Effect& e) {
   const QImage tile = fitPicture(in, QSize(tw, th));
   const int ox = int(std::lround(n(e, "HorizontalOffset") * tw)) % tw;
   const int oy = int(std::lround(n(e, "VerticalOffset") * th)) % th;
-  QImage out = newPicture(in.size());
-  const int w = out.width();
-  parallelRows(out.height(), w, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      const auto* src = reinterpret_cast<const QRgb*>(tile.constScanLine((y + oy) % th));
-      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-      for (int x = 0; x < w; ++x) line[x] = src[(x + ox) % tw];
-    }
+  const int w = in.width();
+  return renderRows(in.size(), w, [&](int y, QRgb* line) {
+    const auto* src = reinterpret_cast<const QRgb*>(tile.constScanLine((y + oy) % th));
+    for (int x = 0; x < w; ++x) line[x] = src[(x + ox) % tw];
   });
-  return out;
 }
 
 }  // namespace lv::imaging::effects::ops

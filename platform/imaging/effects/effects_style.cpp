@@ -97,20 +97,17 @@ QImage Sharpen(const Effect& e) {
   const QImage in = input(e);
   const float amount = float(n(e, "Amount"));
   const QImage blurred = gaussianBlur(in, std::max(0.5, n(e, "Radius") * unit(in) * 0.5));
-  QImage out = toPremultiplied(in);  // own copy: rows are written in parallel
-  const int w = out.width();
-  parallelRows(out.height(), w, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-      const auto* bl = reinterpret_cast<const QRgb*>(blurred.constScanLine(y));
-      for (int x = 0; x < w; ++x) {
-        const Px p = unpack(line[x]), b = unpack(bl[x]);
-        auto f = [&](float v, float bv) { return std::clamp(v + amount * (v - bv), 0.f, p.a); };
-        line[x] = pack({f(p.r, b.r), f(p.g, b.g), f(p.b, b.b), p.a});
-      }
+  const QImage src = in.convertToFormat(QImage::Format_ARGB32_Premultiplied);  // shared when it is already
+  const int w = src.width();
+  return renderRows(src.size(), w, [&](int y, QRgb* line) {
+    const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+    const auto* bl = reinterpret_cast<const QRgb*>(blurred.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const Px p = unpack(from[x]), b = unpack(bl[x]);
+      auto f = [&](float v, float bv) { return std::clamp(v + amount * (v - bv), 0.f, p.a); };
+      line[x] = pack({f(p.r, b.r), f(p.g, b.g), f(p.b, b.b), p.a});
     }
   });
-  return out;
 }
 
 QImage Emboss(const Effect& e) {
@@ -120,19 +117,14 @@ QImage Emboss(const Effect& e) {
   const int off = std::max(1, int(std::lround(n(e, "Width") * unit(in) * 0.2)));
   const auto l = lumaPlane(in);
   auto at = [&](int x, int y) { return l[size_t(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)]; };
-  QImage out = newPicture(in.size());
-  parallelRows(h, w, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      const auto* src = reinterpret_cast<const QRgb*>(in.constScanLine(y));
-      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-      for (int x = 0; x < w; ++x) {
-        const float g = std::clamp(0.5f + amount * 4.f * (at(x + off, y + off) - at(x - off, y - off)), 0.f, 1.f);
-        const float a = qAlpha(src[x]) / 255.f;
-        line[x] = pack({g * a, g * a, g * a, a});
-      }
+  return renderRows(in.size(), w, [&](int y, QRgb* line) {
+    const auto* src = reinterpret_cast<const QRgb*>(in.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const float g = std::clamp(0.5f + amount * 4.f * (at(x + off, y + off) - at(x - off, y - off)), 0.f, 1.f);
+      const float a = qAlpha(src[x]) / 255.f;
+      line[x] = pack({g * a, g * a, g * a, a});
     }
   });
-  return out;
 }
 
 QImage Toon(const Effect& e) {
@@ -140,21 +132,16 @@ QImage Toon(const Effect& e) {
   const int w = in.width(), h = in.height();
   const float levels = float(std::lround(n(e, "Levels")));
   const auto edges = edgePlane(lumaPlane(in), w, h, 1);
-  QImage out = newPicture(in.size());
-  parallelRows(h, w, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      const auto* src = reinterpret_cast<const QRgb*>(in.constScanLine(y));
-      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-      for (int x = 0; x < w; ++x) {
-        const Px s = straight(unpack(src[x]));
-        auto q = [&](float v) { return std::round(v * (levels - 1.f)) / (levels - 1.f); };
-        const float ink = std::clamp((edges[size_t(y) * w + x] - 0.15f) * 4.f, 0.f, 1.f);
-        const float k = 1.f - ink;
-        line[x] = pack(premultiply({q(s.r) * k, q(s.g) * k, q(s.b) * k, s.a}));
-      }
+  return renderRows(in.size(), w, [&](int y, QRgb* line) {
+    const auto* src = reinterpret_cast<const QRgb*>(in.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const Px s = straight(unpack(src[x]));
+      auto q = [&](float v) { return std::round(v * (levels - 1.f)) / (levels - 1.f); };
+      const float ink = std::clamp((edges[size_t(y) * w + x] - 0.15f) * 4.f, 0.f, 1.f);
+      const float k = 1.f - ink;
+      line[x] = pack(premultiply({q(s.r) * k, q(s.g) * k, q(s.b) * k, s.a}));
     }
   });
-  return out;
 }
 
 QImage PaperSketch(const Effect& e) {
@@ -163,22 +150,17 @@ QImage PaperSketch(const Effect& e) {
   const int step = std::max(1, int(std::lround(n(e, "BrushSize") * unit(in) * 0.15)));
   const auto l = lumaPlane(in);
   const auto edges = edgePlane(l, w, h, step);
-  QImage out = newPicture(in.size());
-  parallelRows(h, w, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      const auto* src = reinterpret_cast<const QRgb*>(in.constScanLine(y));
-      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-      for (int x = 0; x < w; ++x) {
-        const size_t i = size_t(y) * w + x;
-        const float grain = 0.96f + 0.04f * hash01(x, y, 7);
-        const float pencil = 1.f - std::clamp(edges[i] * 2.5f, 0.f, 1.f) * 0.85f;
-        const float shade = 0.85f + 0.15f * l[i];
-        const float v = pencil * shade * grain;
-        line[x] = pack(premultiply({v * 0.99f, v * 0.97f, v * 0.92f, qAlpha(src[x]) / 255.f}));
-      }
+  return renderRows(in.size(), w, [&](int y, QRgb* line) {
+    const auto* src = reinterpret_cast<const QRgb*>(in.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const size_t i = size_t(y) * w + x;
+      const float grain = 0.96f + 0.04f * hash01(x, y, 7);
+      const float pencil = 1.f - std::clamp(edges[i] * 2.5f, 0.f, 1.f) * 0.85f;
+      const float shade = 0.85f + 0.15f * l[i];
+      const float v = pencil * shade * grain;
+      line[x] = pack(premultiply({v * 0.99f, v * 0.97f, v * 0.92f, qAlpha(src[x]) / 255.f}));
     }
   });
-  return out;
 }
 
 QImage PencilStroke(const Effect& e) {
@@ -187,27 +169,22 @@ QImage PencilStroke(const Effect& e) {
   const float spacing = std::max(2.f, float(n(e, "BrushSize")) * unit(in) * 0.3f + 2.f);
   const auto l = lumaPlane(in);
   const auto edges = edgePlane(l, w, h, 1);
-  QImage out = newPicture(in.size());
-  parallelRows(h, w, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      const auto* src = reinterpret_cast<const QRgb*>(in.constScanLine(y));
-      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-      for (int x = 0; x < w; ++x) {
-        const size_t i = size_t(y) * w + x;
-        const float dark = 1.f - l[i];
-        // Two hatching directions; the second appears only in deep shadow.
-        const float t1 = std::fmod(float(x + y), spacing) / spacing;
-        const float t2 = std::fmod(float(x - y + 4 * h), spacing) / spacing;
-        float v = 1.f;
-        if (t1 < dark * 0.8f) v -= 0.45f;
-        if (dark > 0.5f && t2 < (dark - 0.5f) * 1.2f) v -= 0.35f;
-        v -= std::clamp(edges[i] * 2.f, 0.f, 1.f) * 0.5f;
-        v = std::clamp(v, 0.f, 1.f);
-        line[x] = pack(premultiply({v, v, v, qAlpha(src[x]) / 255.f}));
-      }
+  return renderRows(in.size(), w, [&](int y, QRgb* line) {
+    const auto* src = reinterpret_cast<const QRgb*>(in.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const size_t i = size_t(y) * w + x;
+      const float dark = 1.f - l[i];
+      // Two hatching directions; the second appears only in deep shadow.
+      const float t1 = std::fmod(float(x + y), spacing) / spacing;
+      const float t2 = std::fmod(float(x - y + 4 * h), spacing) / spacing;
+      float v = 1.f;
+      if (t1 < dark * 0.8f) v -= 0.45f;
+      if (dark > 0.5f && t2 < (dark - 0.5f) * 1.2f) v -= 0.35f;
+      v -= std::clamp(edges[i] * 2.f, 0.f, 1.f) * 0.5f;
+      v = std::clamp(v, 0.f, 1.f);
+      line[x] = pack(premultiply({v, v, v, qAlpha(src[x]) / 255.f}));
     }
   });
-  return out;
 }
 
 QImage ReflectionFilter(const Effect& e) {
@@ -217,26 +194,21 @@ QImage ReflectionFilter(const Effect& e) {
   // The picture is squeezed into the top; the rest shows its mirror image.
   const int top = std::clamp(int(std::lround(h / (1.f + length))), 1, h);
   const QImage squeezed = fitPicture(in, QSize(w, top));
-  QImage out = newPicture(in.size());
-  parallelRows(h, w, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-      if (y < top) {
-        const auto* src = reinterpret_cast<const QRgb*>(squeezed.constScanLine(y));
-        std::copy(src, src + w, line);
-        continue;
-      }
-      const int m = y - top;  // distance below the mirror line
-      const int sy = top - 1 - std::min(m, top - 1);
-      const float fade = opacity * (1.f - float(m) / std::max(1, h - top));
-      const auto* src = reinterpret_cast<const QRgb*>(squeezed.constScanLine(sy));
-      for (int x = 0; x < w; ++x) {
-        const Px p = unpack(src[x]);
-        line[x] = pack({p.r * fade, p.g * fade, p.b * fade, p.a * fade});
-      }
+  return renderRows(in.size(), w, [&](int y, QRgb* line) {
+    if (y < top) {
+      const auto* src = reinterpret_cast<const QRgb*>(squeezed.constScanLine(y));
+      std::copy(src, src + w, line);
+      return;
+    }
+    const int m = y - top;  // distance below the mirror line
+    const int sy = top - 1 - std::min(m, top - 1);
+    const float fade = opacity * (1.f - float(m) / std::max(1, h - top));
+    const auto* src = reinterpret_cast<const QRgb*>(squeezed.constScanLine(sy));
+    for (int x = 0; x < w; ++x) {
+      const Px p = unpack(src[x]);
+      line[x] = pack({p.r * fade, p.g * fade, p.b * fade, p.a * fade});
     }
   });
-  return out;
 }
 
 namespace {
@@ -267,28 +239,25 @@ QImage glow(const Effect& e, bool inner) {
   } else {
     source = gaussianBlur(in, sigma);
   }
-  QImage out = toPremultiplied(in);  // own copy: rows are written in parallel
-  parallelRows(h, w, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-      const auto* gl = reinterpret_cast<const QRgb*>(source.constScanLine(y));
-      for (int x = 0; x < w; ++x) {
-        const Px p = unpack(line[x]), g = unpack(gl[x]);
-        Px layer;
-        if (inner) {
-          const float k = std::clamp(qRed(gl[x]) / 255.f * 2.f, 0.f, 1.f) * p.a * tint.a;
-          layer = {tint.r * k, tint.g * k, tint.b * k, 0.f};
-        } else {
-          const float k = luma(g) * tint.a;
-          layer = {tint.r * k, tint.g * k, tint.b * k, g.a * tint.a};
-        }
-        // Screen: a + b - a*b on every premultiplied channel.
-        line[x] = pack({p.r + layer.r - p.r * layer.r, p.g + layer.g - p.g * layer.g,
-                        p.b + layer.b - p.b * layer.b, p.a + layer.a - p.a * layer.a});
+  const QImage src = in.convertToFormat(QImage::Format_ARGB32_Premultiplied);  // shared when it is already
+  return renderRows(src.size(), w, [&](int y, QRgb* line) {
+    const auto* from = reinterpret_cast<const QRgb*>(src.constScanLine(y));
+    const auto* gl = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const Px p = unpack(from[x]), g = unpack(gl[x]);
+      Px layer;
+      if (inner) {
+        const float k = std::clamp(qRed(gl[x]) / 255.f * 2.f, 0.f, 1.f) * p.a * tint.a;
+        layer = {tint.r * k, tint.g * k, tint.b * k, 0.f};
+      } else {
+        const float k = luma(g) * tint.a;
+        layer = {tint.r * k, tint.g * k, tint.b * k, g.a * tint.a};
       }
+      // Screen: a + b - a*b on every premultiplied channel.
+      line[x] = pack({p.r + layer.r - p.r * layer.r, p.g + layer.g - p.g * layer.g,
+                      p.b + layer.b - p.b * layer.b, p.a + layer.a - p.a * layer.a});
     }
   });
-  return out;
 }
 }  // namespace
 

@@ -103,15 +103,19 @@ QImage boxPasses(const QImage& src, const std::vector<int>& rx, const std::vecto
   QImage mid = src;
   if (!rx.empty()) {
     mid = newPicture(src.size());
+    uchar* midBits = mid.bits();  // taken once: scanLine() on each thread would check for a detach
+    const qsizetype midStride = mid.bytesPerLine();
     parallelRows(h, 2LL * w * qsizetype(rx.size()), [&](int y0, int y1) {
       std::vector<QRgb> a(static_cast<size_t>(w)), b(static_cast<size_t>(w));
       for (int y = y0; y < y1; ++y)
-        passes(rx, reinterpret_cast<const QRgb*>(src.constScanLine(y)), reinterpret_cast<QRgb*>(mid.scanLine(y)),
-               a.data(), b.data(), w);
+        passes(rx, reinterpret_cast<const QRgb*>(src.constScanLine(y)),
+               reinterpret_cast<QRgb*>(midBits + y * midStride), a.data(), b.data(), w);
     });
   }
   if (ry.empty()) return mid;
   QImage out = newPicture(src.size());
+  uchar* outBits = out.bits();
+  const qsizetype outStride = out.bytesPerLine();
   parallelRows(w, 2LL * h * qsizetype(ry.size()), [&](int x0, int x1) {
     constexpr int kBand = 16;
     std::vector<QRgb> band(static_cast<size_t>(kBand) * h), a(static_cast<size_t>(h)), b(static_cast<size_t>(h));
@@ -126,7 +130,7 @@ QImage boxPasses(const QImage& src, const std::vector<int>& rx, const std::vecto
         passes(ry, col, col, a.data(), b.data(), h);
       }
       for (int y = 0; y < h; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y)) + bx;
+        QRgb* row = reinterpret_cast<QRgb*>(outBits + y * outStride) + bx;
         for (int c = 0; c < cols; ++c) row[c] = band[size_t(c) * h + y];
       }
     }

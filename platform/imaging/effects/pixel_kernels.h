@@ -68,36 +68,45 @@ inline float luma(Px p) { return 0.299f * p.r + 0.587f * p.g + 0.114f * p.b; }
 QRgb sampleClamped(const QImage& img, float x, float y);
 QRgb sampleTransparent(const QImage& img, float x, float y);
 
+// A new picture of `size` whose rows are written by row(y, line), split
+// across cores; `pixelCost` is the work per row, for the split.
+template <class F>
+QImage renderRows(QSize size, long long pixelCost, F row) {
+  QImage out = newPicture(size);
+  if (out.isNull()) return out;
+  // Row addresses taken once here: scanLine() on each thread would check
+  // for a detach every call.
+  uchar* bits = out.bits();
+  const qsizetype stride = out.bytesPerLine();
+  parallelRows(size.height(), pixelCost, [&](int y0, int y1) {
+    for (int y = y0; y < y1; ++y) row(y, reinterpret_cast<QRgb*>(bits + y * stride));
+  });
+  return out;
+}
+
 // Applies f(Px) -> Px to every pixel, row-parallel.
 template <class F>
 QImage mapPixels(const QImage& src, F f) {
-  QImage out = toPremultiplied(src);
-  const int w = out.width();
-  parallelRows(out.height(), w, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-      for (int x = 0; x < w; ++x) line[x] = pack(f(unpack(line[x])));
-    }
+  if (src.isNull()) return QImage();
+  const QImage in = src.convertToFormat(QImage::Format_ARGB32_Premultiplied);  // shared when it is already
+  const int w = in.width();
+  return renderRows(in.size(), w, [&](int y, QRgb* line) {
+    const auto* from = reinterpret_cast<const QRgb*>(in.constScanLine(y));
+    for (int x = 0; x < w; ++x) line[x] = pack(f(unpack(from[x])));
   });
-  return out;
 }
 
 // Builds an image of `src`'s size where each output pixel centre (x, y) takes
 // the source sample at map(x, y) (a pair of floats in pixel coordinates).
 template <class F>
 QImage warp(const QImage& src, F map, bool transparentOutside = false) {
-  QImage out(src.size(), QImage::Format_ARGB32_Premultiplied);
   const int w = src.width();
-  parallelRows(src.height(), w * 4, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-      for (int x = 0; x < w; ++x) {
-        const auto [sx, sy] = map(x + 0.5f, y + 0.5f);
-        line[x] = transparentOutside ? sampleTransparent(src, sx, sy) : sampleClamped(src, sx, sy);
-      }
+  return renderRows(src.size(), w * 4, [&](int y, QRgb* line) {
+    for (int x = 0; x < w; ++x) {
+      const auto [sx, sy] = map(x + 0.5f, y + 0.5f);
+      line[x] = transparentOutside ? sampleTransparent(src, sx, sy) : sampleClamped(src, sx, sy);
     }
   });
-  return out;
 }
 
 // Deterministic hash of (x, y, seed) to [0, 1).

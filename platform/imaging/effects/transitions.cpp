@@ -25,20 +25,15 @@ float smooth(float t) {
 // out = lerp(a, b, m(x, y)) with m in [0, 1].
 template <class Mask>
 QImage maskBlend(const QImage& a, const QImage& b, Mask m) {
-  QImage out = newPicture(a.size());
   const int w = a.width();
-  parallelRows(a.height(), w, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      const auto* la = reinterpret_cast<const QRgb*>(a.constScanLine(y));
-      const auto* lb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
-      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-      for (int x = 0; x < w; ++x) {
-        const float t = m(x, y);
-        line[x] = t <= 0.f ? la[x] : t >= 1.f ? lb[x] : pack(lerp(unpack(la[x]), unpack(lb[x]), t));
-      }
+  return renderRows(a.size(), w, [&](int y, QRgb* line) {
+    const auto* la = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    const auto* lb = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+    for (int x = 0; x < w; ++x) {
+      const float t = m(x, y);
+      line[x] = t <= 0.f ? la[x] : t >= 1.f ? lb[x] : pack(lerp(unpack(la[x]), unpack(lb[x]), t));
     }
   });
-  return out;
 }
 
 QImage blend(const QImage& a, const QImage& b, float t) {
@@ -211,22 +206,17 @@ QImage SlideTransition(const Effect& e) {
   // Travel so that Input just leaves along the direction.
   const float travel = std::abs(dx) * w + std::abs(dy) * h;
   const float ox = dx * travel * s.p, oy = dy * travel * s.p;
-  QImage out = newPicture(s.in.size());
   const int iw = s.in.width();
-  parallelRows(s.in.height(), iw, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-      for (int x = 0; x < iw; ++x) {
-        const float ix = x + 0.5f - ox, iy = y + 0.5f - oy;
-        if (ix >= 0 && iy >= 0 && ix < w && iy < h) {
-          line[x] = sampleClamped(s.in, ix, iy);
-        } else {
-          line[x] = sampleClamped(s.tg, ix + dx * travel, iy + dy * travel);
-        }
+  return renderRows(s.in.size(), iw, [&](int y, QRgb* line) {
+    for (int x = 0; x < iw; ++x) {
+      const float ix = x + 0.5f - ox, iy = y + 0.5f - oy;
+      if (ix >= 0 && iy >= 0 && ix < w && iy < h) {
+        line[x] = sampleClamped(s.in, ix, iy);
+      } else {
+        line[x] = sampleClamped(s.tg, ix + dx * travel, iy + dy * travel);
       }
     }
   });
-  return out;
 }
 
 QImage SwipeTransition(const Effect& e) {
@@ -245,45 +235,40 @@ QImage SwipeTransition(const Effect& e) {
   const float fold = s.p * (qmax + 1.f);
   const float deep = float(n(e, "Deep")) / 100.f;
   const QImage back = backSet.isNull() ? QImage() : fitPicture(backSet, s.in.size());
-  QImage out = newPicture(s.in.size());
   const int iw = s.in.width();
-  parallelRows(s.in.height(), iw, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y) {
-      const auto* li = reinterpret_cast<const QRgb*>(s.in.constScanLine(y));
-      const auto* lt = reinterpret_cast<const QRgb*>(s.tg.constScanLine(y));
-      auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-      for (int x = 0; x < iw; ++x) {
-        const float px = x + 0.5f, py = y + 0.5f;
-        const float q = (px - cx) * dx + (py - cy) * dy;
-        if (q < fold) {
-          line[x] = lt[x];  // the page is lifted here: the next picture shows
-          continue;
-        }
-        if (q > 2.f * fold) {
-          line[x] = li[x];
-          continue;
-        }
-        // The turned flap: the mirror of the lifted part, seen from behind.
-        const float mx = px - 2.f * (q - fold) * dx, my = py - 2.f * (q - fold) * dy;
-        if (mx < 0 || my < 0 || mx >= w || my >= h) {
-          line[x] = li[x];
-          continue;
-        }
-        const float shade = 1.f - deep * 0.6f * (1.f - (q - fold) / std::max(1e-3f, fold));
-        Px f;
-        if (!back.isNull()) {
-          f = unpack(sampleClamped(back, mx, my));
-        } else {
-          // No back picture: the paper's back, the picture faintly through it.
-          const Px through = unpack(sampleClamped(s.in, mx, my));
-          f = {0.85f * through.a + 0.15f * through.r, 0.85f * through.a + 0.15f * through.g,
-               0.85f * through.a + 0.15f * through.b, through.a};
-        }
-        line[x] = pack({f.r * shade, f.g * shade, f.b * shade, f.a});
+  return renderRows(s.in.size(), iw, [&](int y, QRgb* line) {
+    const auto* li = reinterpret_cast<const QRgb*>(s.in.constScanLine(y));
+    const auto* lt = reinterpret_cast<const QRgb*>(s.tg.constScanLine(y));
+    for (int x = 0; x < iw; ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;
+      const float q = (px - cx) * dx + (py - cy) * dy;
+      if (q < fold) {
+        line[x] = lt[x];  // the page is lifted here: the next picture shows
+        continue;
       }
+      if (q > 2.f * fold) {
+        line[x] = li[x];
+        continue;
+      }
+      // The turned flap: the mirror of the lifted part, seen from behind.
+      const float mx = px - 2.f * (q - fold) * dx, my = py - 2.f * (q - fold) * dy;
+      if (mx < 0 || my < 0 || mx >= w || my >= h) {
+        line[x] = li[x];
+        continue;
+      }
+      const float shade = 1.f - deep * 0.6f * (1.f - (q - fold) / std::max(1e-3f, fold));
+      Px f;
+      if (!back.isNull()) {
+        f = unpack(sampleClamped(back, mx, my));
+      } else {
+        // No back picture: the paper's back, the picture faintly through it.
+        const Px through = unpack(sampleClamped(s.in, mx, my));
+        f = {0.85f * through.a + 0.15f * through.r, 0.85f * through.a + 0.15f * through.g,
+             0.85f * through.a + 0.15f * through.b, through.a};
+      }
+      line[x] = pack({f.r * shade, f.g * shade, f.b * shade, f.a});
     }
   });
-  return out;
 }
 
 // ---- Warp and blend: lerp(warp(Input, p), warp(Target, 1 - p), p)
