@@ -11,9 +11,7 @@
 // mpv both play in real time (SDL's dummy driver paces sound like a card
 // would); ffmpeg decodes as fast as it can.
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "bench/common/child_run.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,10 +27,7 @@
 
 namespace {
 
-double cpuSeconds(const rusage& u) {
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+using lv::bench::cpuSeconds;
 
 struct Figure {
   double cpu = -1;   // CPU seconds; negative when the tool failed
@@ -41,20 +36,8 @@ struct Figure {
 
 // Runs a shell command, returns its CPU time (children included).
 Figure runTool(const QString& command) {
-  Figure f;
-  QElapsedTimer clock;
-  clock.start();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    execl("/bin/sh", "sh", "-c", command.toLocal8Bit().constData(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return f;
-  f.wall = clock.elapsed() / 1000.0;
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) f.cpu = cpuSeconds(usage);
-  return f;
+  const lv::bench::ChildRun r = lv::bench::runShell(command);
+  return {r.ran ? r.cpu : -1, r.wall};
 }
 
 QString makeClip(int seconds) {

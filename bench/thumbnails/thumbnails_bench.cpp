@@ -11,9 +11,9 @@
 // threads, the others as two processes at a time through xargs -P2, each
 // held to one thread.
 
+#include "bench/common/child_run.h"
+
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -84,10 +84,7 @@ int generate(const QString& dir, int count) {
   return 0;
 }
 
-double cpuSeconds(const rusage& u) {
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
+using lv::bench::cpuSeconds;
 
 struct Figures {
   double wall = 0;  // seconds
@@ -103,22 +100,13 @@ int countFiles(const QString& dir) {
 
 // Runs a shell command; figures of it and all its children.
 Figures runShell(const QString& command, const QString& outDir) {
+  const lv::bench::ChildRun r = lv::bench::runShell(command);
   Figures f;
-  QElapsedTimer timer;
-  timer.start();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    execl("/bin/sh", "sh", "-c", command.toLocal8Bit().constData(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return f;
-  f.wall = double(timer.nsecsElapsed()) / 1e9;
-  f.cpu = cpuSeconds(usage);
-  f.peakKB = usage.ru_maxrss;
+  f.wall = r.wall;
+  f.cpu = r.cpu;
+  f.peakKB = r.peakKB;
   f.outputs = countFiles(outDir);
-  f.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  f.ran = r.ran;
   return f;
 }
 
