@@ -603,13 +603,12 @@ void TLumivault1::ListBox7DblClick() {
   ChkSaveEdits();
   const QString key = thumbModel_->keyAt(at.row());
   if (QFileInfo(key).isFile()) {
-    if (!loadPictureFile(key)) return;
-    s.CURRENT_PATH = key;
-  } else {
-    // A picture added by name only (received or taken by the camera).
-    s.CURRENT_PATH = s.SAVETOTRAN_FOLDER + QFileInfo(key).fileName();
-    Image1->setImage(at.data(Qt::DecorationRole).value<QImage>());
+    if (showPictureInEditor(key)) s.HLDPATH = s.CURRENT_PATH;
+    return;
   }
+  // A picture added by name only (received or taken by the camera).
+  s.CURRENT_PATH = s.SAVETOTRAN_FOLDER + QFileInfo(key).fileName();
+  Image1->setImage(at.data(Qt::DecorationRole).value<QImage>());
   if (QFileInfo(s.HLDPATH).isFile()) Image3->setImage(imaging::loadPicture(s.HLDPATH));
   s.HLDPATH = s.CURRENT_PATH;
   LoadPicture();

@@ -47,11 +47,14 @@ void PictureView::clearPreview() {
   update();
 }
 
+QRect PictureView::drawnRect() const {
+  const QRect area(QPoint(0, 0), (QSizeF(size()) / scale_).toSize());
+  return fit_ == Fit::Stretch ? area : QStyle::alignedRect(layoutDirection(), alignment_, image_.size(), area);
+}
+
 QRectF PictureView::pictureRect() const {
   if (image_.isNull()) return {};
-  const QRect area(QPoint(0, 0), (QSizeF(size()) / scale_).toSize());
-  const QRect r = fit_ == Fit::Stretch ? area
-                                       : QStyle::alignedRect(layoutDirection(), alignment_, image_.size(), area);
+  const QRect r = drawnRect();
   return QRectF(QPointF(r.topLeft()) * scale_, QSizeF(r.size()) * scale_);
 }
 
@@ -73,15 +76,10 @@ void PictureView::paintEvent(QPaintEvent*) {
   if (image_.isNull()) return;
   QPainter p(this);
   p.scale(scale_, scale_);
-  const QRect area(QPoint(0, 0), (QSizeF(size()) / scale_).toSize());
-  const QRect target = fit_ == Fit::Stretch ? area
-                                            : QStyle::alignedRect(layoutDirection(), alignment_, image_.size(), area);
-  if (!preview_.isNull()) {
+  const QRect target = drawnRect();
+  if (!preview_.isNull() || fit_ == Fit::Stretch) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(target, preview_);
-  } else if (fit_ == Fit::Stretch) {
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(area, image_);
+    p.drawImage(target, preview_.isNull() ? image_ : preview_);
   } else {
     p.drawImage(target.topLeft(), image_);
   }

@@ -49,6 +49,9 @@ class PictureView : public QWidget {
   void paintEvent(QPaintEvent*) override;
 
  private:
+  // Where the picture is drawn, in unscaled control units.
+  QRect drawnRect() const;
+
   QImage image_;
   QImage preview_;
   Fit fit_ = Fit::OwnSize;
