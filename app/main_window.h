@@ -2,7 +2,7 @@
 // The main window of Lumivault: it owns the working state of the run, the
 // catalog tables, the tool bars and the seven tabs.
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "app/shell_rules.h"
 #include "editor/edit_session.h"
 #include "editor/effect_controller.h"
@@ -47,6 +47,9 @@ class ThumbnailModel;
 }
 
 namespace lv::app {
+
+// The working state and file types are shared with every subsystem.
+using namespace lv::core;
 
 class TQuikStart1;
 class TSetOptn1;

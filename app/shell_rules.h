@@ -3,7 +3,7 @@
 // which context menu a tab has, how many thumbnail columns fit, where a
 // stored window place lands.
 
-#include "app/file_types.h"
+#include "core/file_types.h"
 
 #include <QList>
 #include <QRect>
@@ -13,6 +13,9 @@
 #include <optional>
 
 namespace lv::app {
+
+// The working state and file types are shared with every subsystem.
+using namespace lv::core;
 
 // Rounds halves to the nearest even whole number.
 int roundHalfEven(double v);

@@ -4,11 +4,11 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#include "app/file_types.h"
+#include "core/file_types.h"
 
 namespace lv::browse {
 
-QStringList listPictureFiles(const QString& folder, const app::FileTypeTables& types) {
+QStringList listPictureFiles(const QString& folder, const core::FileTypeTables& types) {
   if (folder.isEmpty()) return {};
   const QDir dir(folder);
   if (!dir.exists()) return {};
@@ -17,7 +17,7 @@ QStringList listPictureFiles(const QString& folder, const app::FileTypeTables& t
       QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
   names.erase(std::remove_if(names.begin(), names.end(),
                              [&](const QString& name) {
-                               return !app::IsListedPictureType(types, app::UpperFileExt(name));
+                               return !core::IsListedPictureType(types, core::UpperFileExt(name));
                              }),
               names.end());
   std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace lv::app {
+namespace lv::core {
 struct FileTypeTables;
 }
 
@@ -16,6 +16,6 @@ namespace lv::browse {
 // listed. Sorted by file name (case-insensitive, then case-sensitive), so the
 // display does not depend on the order the file system returns. A folder that
 // does not exist or cannot be read gives an empty list.
-QStringList listPictureFiles(const QString& folder, const app::FileTypeTables& types);
+QStringList listPictureFiles(const QString& folder, const core::FileTypeTables& types);
 
 }  // namespace lv::browse

@@ -1,6 +1,6 @@
 #include "catalog/catalog_trees.h"
 
-#include "app/file_types.h"
+#include "core/file_types.h"
 #include "platform/imaging/picture_io.h"
 
 #include <QFileInfo>
@@ -68,9 +68,9 @@ QPixmap drawIcon(int medium) {
 
 // Whether the extension is a picture type; whether the file exists is found
 // out when it is read, off the user-interface thread.
-bool isListedPicture(const QString& path, const app::FileTypeTables& types) {
+bool isListedPicture(const QString& path, const core::FileTypeTables& types) {
   if (path.isEmpty()) return false;
-  const QString ext = app::UpperFileExt(path);
+  const QString ext = core::UpperFileExt(path);
   for (int i = 0; i <= types.LASTPICTRE && i < int(types.EXT_PICT_ARR.size()); ++i)
     if (!ext.isEmpty() && types.EXT_PICT_ARR[i] == ext) return true;
   return false;
@@ -104,7 +104,7 @@ QIcon builtinIcon(int medium) {
 }
 
 void fillTreeWidget(QTreeWidget* tree, const std::vector<TreeItem>& items,
-                    const app::FileTypeTables& types) {
+                    const core::FileTypeTables& types) {
   // A new generation makes icons still being read for the old items land nowhere.
   tree->setProperty("lvIconGeneration", tree->property("lvIconGeneration").toULongLong() + 1);
   tree->setUpdatesEnabled(false);

@@ -12,7 +12,7 @@
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace lv::app {
+namespace lv::core {
 struct FileTypeTables;
 }
 
@@ -33,7 +33,7 @@ QIcon builtinIcon(int medium);
 // read in the background for items whose icon path is an existing file of a
 // listed picture type.
 void fillTreeWidget(QTreeWidget* tree, const std::vector<TreeItem>& items,
-                    const app::FileTypeTables& types);
+                    const core::FileTypeTables& types);
 
 // What a user sees of a tree apart from its content: the current item (by
 // row ID) and where it is scrolled to.

@@ -21,13 +21,13 @@ QString historyFileName(const QString& pictFileName, int n) {
 
 namespace {
 
-QString historyPath(const app::AppState& s, const QString& slotName) {
+QString historyPath(const core::AppState& s, const QString& slotName) {
   return QDir(s.PICTFOLDER).filePath(slotName);
 }
 
 }  // namespace
 
-bool AddUndoImage(app::AppState& s, HistoryOwners& owners, const QImage& working,
+bool AddUndoImage(core::AppState& s, HistoryOwners& owners, const QImage& working,
                   const QString& owner, QString* error) {
   if (s.IMAGE_ARRPOS >= 301) return true;
   const int n = ++s.IMAGE_ARRPOS;
@@ -37,7 +37,7 @@ bool AddUndoImage(app::AppState& s, HistoryOwners& owners, const QImage& working
   return imaging::savePicture(working, historyPath(s, s.DRWIMAGE_ARR[n]), -1, error);
 }
 
-bool UndoLastEdit(app::AppState& s, HistoryOwners& owners, QImage& working, QString* error) {
+bool UndoLastEdit(core::AppState& s, HistoryOwners& owners, QImage& working, QString* error) {
   if (s.IMAGE_ARRPOS < 1) return true;  // nothing remembered yet
   const int top = s.IMAGE_ARRPOS;
   if (s.DRWIMAGE_ARR[top].trimmed().isEmpty()) return true;
@@ -57,7 +57,7 @@ bool UndoLastEdit(app::AppState& s, HistoryOwners& owners, QImage& working, QStr
   return true;
 }
 
-bool ChkSaveEdits(app::AppState& s, const HistoryOwners& owners, const QImage& working,
+bool ChkSaveEdits(core::AppState& s, const HistoryOwners& owners, const QImage& working,
                   const std::function<bool(const QString&)>& ask, QString* error) {
   bool ok = true;
   if (s.NEEDSAVE_FLG && working.width() > 0) {
@@ -74,7 +74,7 @@ bool ChkSaveEdits(app::AppState& s, const HistoryOwners& owners, const QImage& w
 
 int saveFilterIndex(const QString& path) {
   static const QStringList order = {"BMP", "ICO", "JPG", "JPEG", "PNG", "GIF", "TIF", "WMF"};
-  return int(order.indexOf(app::UpperFileExt(path))) + 1;
+  return int(order.indexOf(core::UpperFileExt(path))) + 1;
 }
 
 }  // namespace lv::editor

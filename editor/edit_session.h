@@ -5,7 +5,7 @@
 // pixels belong to, so a write-back never puts one picture over another's
 // file.
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 
 #include <QImage>
 #include <QString>
@@ -31,20 +31,20 @@ struct HistoryOwners {
 // Remembers `working` as a new top state belonging to `owner`. Does nothing
 // at 301 states. Returns false (and the message) when the file cannot be
 // written; the slot then keeps its name, as the history expects.
-bool AddUndoImage(app::AppState& s, HistoryOwners& owners, const QImage& working,
+bool AddUndoImage(core::AppState& s, HistoryOwners& owners, const QImage& working,
                   const QString& owner, QString* error = nullptr);
 
 // Steps back one state: deletes the top state's file (never state 1) and
 // loads the state below into `working`. Does nothing with an empty history.
 // Returns false with a message when the state below cannot be read.
-bool UndoLastEdit(app::AppState& s, HistoryOwners& owners, QImage& working,
+bool UndoLastEdit(core::AppState& s, HistoryOwners& owners, QImage& working,
                   QString* error = nullptr);
 
 // Offers to write back an edited working picture. `ask` gets the question
 // and answers true for OK. The picture is written to the file its pixels
 // belong to; the flag is cleared in every case. Returns false with a message
 // when a write failed (the file is then left as it was).
-bool ChkSaveEdits(app::AppState& s, const HistoryOwners& owners, const QImage& working,
+bool ChkSaveEdits(core::AppState& s, const HistoryOwners& owners, const QImage& working,
                   const std::function<bool(const QString&)>& ask, QString* error = nullptr);
 
 // 1-based entry of the picture filter for a file's extension ("bmp" 1 …

@@ -4,8 +4,8 @@
 // page, and how the contents list and the getting-started pages are stepped.
 // Nothing here needs a window.
 
-#include "app/app_state.h"
-#include "app/file_types.h"
+#include "core/app_state.h"
+#include "core/file_types.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +14,9 @@
 #include <array>
 
 namespace lv::app {
+
+// The working state and file types are shared with every subsystem.
+using namespace lv::core;
 
 // Lines `first` to `last` of a text, both included, numbered from 0.
 struct LineRange {

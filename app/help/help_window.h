@@ -3,8 +3,8 @@
 // and "Next"/"Previous" through the contents. It is made once, the first
 // time help is asked for, and later only shown again (not modal).
 
-#include "app/app_state.h"
-#include "app/file_types.h"
+#include "core/app_state.h"
+#include "core/file_types.h"
 
 #include <QDialog>
 
@@ -13,6 +13,9 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace lv::app {
+
+// The working state and file types are shared with every subsystem.
+using namespace lv::core;
 
 class THelpWin1 : public QDialog {
   Q_OBJECT

@@ -3,7 +3,7 @@
 // comes in MESSAGEWIN_MSG; the answer goes back to the caller and is mirrored
 // in CANCEL_FLG (false = "OK").
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 
 #include <QDialog>
 
@@ -11,6 +11,9 @@ class QLabel;
 class QPushButton;
 
 namespace lv::app {
+
+// The working state and file types are shared with every subsystem.
+using namespace lv::core;
 
 class TMessageWin1 : public QDialog {
   Q_OBJECT

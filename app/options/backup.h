@@ -3,7 +3,7 @@
 // restore from one. No widgets: the questions and reports go through the ui
 // ports.
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "platform/dataset/table.h"
 
 #include <QString>
@@ -14,6 +14,9 @@
 class QWidget;
 
 namespace lv::app {
+
+// The working state and file types are shared with every subsystem.
+using namespace lv::core;
 
 // One table file of the program.
 struct WorkingTable {

@@ -1,6 +1,6 @@
 #include "app/options/options_dialog.h"
 
-#include "app/file_types.h"
+#include "core/file_types.h"
 #include "app/options/styles.h"
 #include "catalog/catalog_schema.h"
 #include "platform/ui/ports.h"

@@ -3,7 +3,7 @@
 // choices, folders and counters, the mail addresses, and backup and restore
 // of all table files. It is made once and keeps its controls between uses.
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "app/options/backup.h"
 #include "app/options/options_store.h"
 
@@ -26,6 +26,9 @@ class QSpinBox;
 class QTabWidget;
 
 namespace lv::app {
+
+// The working state and file types are shared with every subsystem.
+using namespace lv::core;
 
 // What the dialog needs from the main window. An entry left empty does
 // nothing (or gives nothing).

@@ -4,7 +4,7 @@
 // the write of the window values at close, and the list colours and panel
 // looks that go with each style.
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "platform/dataset/table.h"
 
 #include <QString>
@@ -13,6 +13,9 @@
 #include <array>
 
 namespace lv::app {
+
+// The working state and file types are shared with every subsystem.
+using namespace lv::core;
 
 inline const QString kOptionsFile = QStringLiteral("Options.cds");
 

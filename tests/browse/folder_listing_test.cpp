@@ -6,7 +6,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "app/file_types.h"
+#include "core/file_types.h"
 #include "tests/browse/browse_fixtures.h"
 #include "tests/support/temp_root.h"
 
@@ -15,17 +15,17 @@ namespace {
 
 using lv::test::RootTest;
 
-app::FileTypeTables tablesWithFilter(int entry) {
-  app::FileTypeTables t;
-  app::FillFileTypeTables(t);
-  app::SetFilterPictureTypes(t, entry);
+core::FileTypeTables tablesWithFilter(int entry) {
+  core::FileTypeTables t;
+  core::FillFileTypeTables(t);
+  core::SetFilterPictureTypes(t, entry);
   return t;
 }
 
 int filterEntry(const QString& label) {
-  app::FileTypeTables t;
-  app::FillFileTypeTables(t);
-  const int entry = int(app::FilterLabels(t).indexOf(label));
+  core::FileTypeTables t;
+  core::FillFileTypeTables(t);
+  const int entry = int(core::FilterLabels(t).indexOf(label));
   EXPECT_GE(entry, 0) << label.toStdString();
   return entry;
 }

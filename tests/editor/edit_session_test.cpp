@@ -6,7 +6,7 @@
 #include <QDir>
 
 using namespace lv::editor;
-using lv::app::AppState;
+using lv::core::AppState;
 using lv::test::RootTest;
 
 namespace {

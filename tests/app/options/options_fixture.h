@@ -1,7 +1,7 @@
 #pragma once
 // A temporary working folder and a working state that points at it.
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "tests/support/temp_root.h"
 
 namespace lv::test {

@@ -1,10 +1,10 @@
-#include "app/file_types.h"
+#include "core/file_types.h"
 
 #include <gtest/gtest.h>
 
 #include <QSet>
 
-using namespace lv::app;
+using namespace lv::core;
 
 namespace {
 

@@ -3,14 +3,14 @@
 // main window with its start value. The main window owns one instance; tabs
 // and dialogs get a reference to it.
 
-#include "app/file_types.h"
+#include "core/file_types.h"
 
 #include <QString>
 
 #include <array>
 #include <cstdint>
 
-namespace lv::app {
+namespace lv::core {
 
 using Argb = std::uint32_t;
 
@@ -123,4 +123,4 @@ struct AppState {
   }
 };
 
-}  // namespace lv::app
+}  // namespace lv::core

@@ -1,8 +1,8 @@
-#include "app/file_types.h"
+#include "core/file_types.h"
 
 #include <algorithm>
 
-namespace lv::app {
+namespace lv::core {
 namespace {
 
 const char* const kPictureExts[] = {"JPG", "JPE", "JPEG", "JP2", "J2K", "TIFF", "TIF",
@@ -167,4 +167,4 @@ DialogFilter OpenDialogFilterFor(MainTab tab, const QString& currType, const Fil
   return f;
 }
 
-}  // namespace lv::app
+}  // namespace lv::core

@@ -7,7 +7,7 @@
 
 #include <array>
 
-namespace lv::app {
+namespace lv::core {
 
 // Extension tables of the main window. Texts are upper case, without the dot.
 struct FileTypeTables {
@@ -80,4 +80,4 @@ struct DialogFilter {
 };
 DialogFilter OpenDialogFilterFor(MainTab tab, const QString& currType, const FilterPositions& p);
 
-}  // namespace lv::app
+}  // namespace lv::core
