@@ -32,6 +32,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 namespace lv::app {
 
@@ -335,7 +336,7 @@ void TLumivault1::applyStyle() {
 
 void TLumivault1::report(const QString& message) {
   startupProblems_ << message;
-  if (!formShowDone_ || !pendingProblems_.isEmpty()) {
+  if (!startupShown_) {
     pendingProblems_ << message;  // shown once the window stands
     return;
   }
@@ -343,6 +344,13 @@ void TLumivault1::report(const QString& message) {
 }
 
 void TLumivault1::showStartupProblems() {
+  // Shown once the window is really on the screen (a window manager maps it
+  // a moment after it is shown), for at most about two seconds.
+  if (!pendingProblems_.isEmpty() && windowHandle() && !windowHandle()->isExposed() && ++exposeWaits_ < 100) {
+    QTimer::singleShot(20, this, &TLumivault1::showStartupProblems);
+    return;
+  }
+  startupShown_ = true;
   while (!pendingProblems_.isEmpty() && !closing_) ui::warn(this, pendingProblems_.takeFirst());
   pendingProblems_.clear();
 }

@@ -217,6 +217,8 @@ class TLumivault1 : public QMainWindow, public core::Frame {
   TSetOptn1* TSetOptn1_ = nullptr;      // options dialog, made when first asked for
   QStringList startupProblems_;
   QStringList pendingProblems_;  // reported before the window showed
+  int exposeWaits_ = 0;
+  bool startupShown_ = false;  // the window stands; problems are shown at once
   QString localProfileName_;
   QString openDialogFilter_;
   int openDialogFilterIndex_ = 1;

@@ -10,10 +10,12 @@
 #include "platform/ui/ports.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListView>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace lv::browse {
@@ -21,6 +23,22 @@ namespace lv::browse {
 using core::AppState;
 using core::ToolAction;
 using ui::named;
+
+namespace {
+
+// Every entry takes its whole cell, whatever the size of its picture, so a
+// caption is never cut under a tall picture (the list takes one size for all).
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const auto* view = qobject_cast<const QListView*>(parent());
+    if (view && view->gridSize().isValid()) return view->gridSize() - QSize(4, 4);
+    return QStyledItemDelegate::sizeHint(option, index);
+  }
+};
+
+}  // namespace
 
 TabThumbs::TabThumbs(core::Frame& frame, QWidget* parent)
     : Tab(frame, "TabThumbs", parent), loader_(std::make_unique<ThumbnailLoader>()) {
@@ -40,6 +58,7 @@ TabThumbs::TabThumbs(core::Frame& frame, QWidget* parent)
   ListBox7->setResizeMode(QListView::Adjust);
   ListBox7->setMovement(QListView::Static);
   ListBox7->setUniformItemSizes(true);
+  ListBox7->setItemDelegate(new CellDelegate(ListBox7));
   v->addWidget(ListBox7, 1);
   model_ = new ThumbnailModel(this);
   ListBox7->setModel(model_);
@@ -47,6 +66,7 @@ TabThumbs::TabThumbs(core::Frame& frame, QWidget* parent)
   connect(CMBFAVORITES, &QComboBox::currentIndexChanged, this, &TabThumbs::CMBFAVORITESChange);
   connect(CMBSLSTHM, &QComboBox::currentIndexChanged, this, &TabThumbs::CMBSLSTHMChange);
   connect(ListBox7, &QListView::doubleClicked, this, &TabThumbs::ListBox7DblClick);
+  ListBox7->viewport()->installEventFilter(this);
 }
 
 TabThumbs::~TabThumbs() = default;
@@ -203,9 +223,11 @@ void TabThumbs::setColumnCount(int columns) {
   applyColumns();
 }
 
-void TabThumbs::resizeEvent(QResizeEvent* e) {
-  Tab::resizeEvent(e);
-  applyColumns();
+bool TabThumbs::eventFilter(QObject* watched, QEvent* event) {
+  // The cells follow the list's own width, also when it changes while the
+  // tab is hidden or first shown.
+  if (watched == ListBox7->viewport() && event->type() == QEvent::Resize) applyColumns();
+  return Tab::eventFilter(watched, event);
 }
 
 void TabThumbs::applyColumns() {

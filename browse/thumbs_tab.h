@@ -54,7 +54,7 @@ class TabThumbs : public core::Tab {
   void ListBox7DblClick();
 
  protected:
-  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void saveSelectedThumbnail();

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace lv::test {
@@ -19,7 +20,7 @@ ui::Button ScriptedDialogs::message(QWidget* parent, ui::Severity severity, cons
                                     const QString& text, const QList<ui::Button>& buttons) {
   QWidget* window = parent ? parent->window() : nullptr;
   messages_.push_back({severity, title, text, buttons, window ? window->objectName() : QString(),
-                       window && window->isVisible()});
+                       window && window->windowHandle() && window->windowHandle()->isExposed()});
   const QList<ui::Button> shown = buttons.isEmpty() ? QList<ui::Button>{ui::Button::Ok} : buttons;
   if (shown.size() == 1) return shown.first();  // a plain notice needs no answer
   if (answers_.empty()) {

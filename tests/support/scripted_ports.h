@@ -22,7 +22,7 @@ class ScriptedDialogs final : public ui::Dialogs {
     QString text;
     QList<ui::Button> buttons;
     QString parentName;          // object name of the window the box belongs to
-    bool parentShown = false;    // that window was on the screen when asked
+    bool parentShown = false;    // that window stood on the screen (exposed) when asked
   };
   struct FileCall {
     enum Kind { Open, Save, Folder } kind;
