@@ -25,6 +25,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidget>
@@ -105,6 +106,7 @@ TabOrganize::TabOrganize(core::Frame& frame, QWidget* parent)
   albumModel_ = new browse::ThumbnailModel(this);
   ListBox5->setModel(albumModel_);
   CMBPRIORITY->addItems(priorityTexts());
+  CMBPRIORITY->setCurrentIndex(-1);  // none chosen until the user or a row chooses one
   connect(OrgDelBtn, &QPushButton::clicked, this, &TabOrganize::OrgDelBtnClick);
   connect(OrgNewBtn, &QPushButton::clicked, this, &TabOrganize::OrgNewBtnClick);
   connect(OrgSavBtn, &QPushButton::clicked, this, &TabOrganize::OrgSavBtnClick);
@@ -165,14 +167,25 @@ void TabOrganize::buildControls() {
   OrgSavBtn = named(new QPushButton("Save", Panel9), "OrgSavBtn");
   OrgAddBtn = named(new QPushButton("Add Media", Panel9), "OrgAddBtn");
   OrgDelBtn = named(new QPushButton("Delete", Panel9), "OrgDelBtn");
+  OrgNewBtn->setToolTip("Add New Photo Album or Play List");
+  OrgSavBtn->setToolTip("Save Photo Album or Play List");
+  OrgAddBtn->setToolTip("Add Files to Photo Album or Play List");
+  OrgDelBtn->setToolTip("Delete Photo or File from Album or Play List");
   for (auto* b : {OrgNewBtn, OrgSavBtn, OrgAddBtn, OrgDelBtn}) pv->addWidget(b);
   CMBGROUP = named(new QComboBox(Panel9), "CMBGROUP");
   CMBGROUP->setToolTip("Select Group");
   pv->addWidget(CMBGROUP);
   pv->addStretch(1);
+  // The panel keeps the height its fields need and scrolls in a short window.
+  auto* panelScroll = named(new QScrollArea(this), "Panel9Scroll");
+  panelScroll->setWidget(Panel9);
+  panelScroll->setWidgetResizable(true);
+  panelScroll->setFrameShape(QFrame::NoFrame);
+  panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  panelScroll->setMinimumWidth(Panel9->minimumSizeHint().width() + 20);
   h->addWidget(TreeView1, 2);
   h->addWidget(ListBox5, 2);
-  h->addWidget(Panel9, 1);
+  h->addWidget(panelScroll, 1);
 }
 
 void TabOrganize::buildMenu() {
