@@ -7,7 +7,6 @@
 #include "app/options/options_store.h"
 #include "app/working_folders.h"
 #include "browse/folder_listing.h"
-#include "browse/picture_history.h"
 #include "browse/thumbnail_loader.h"
 #include "browse/thumbnail_model.h"
 #include "catalog/catalog_schema.h"
@@ -17,6 +16,7 @@
 #include "catalog/select_file_dialog.h"
 #include "editor/geometry.h"
 #include "mail/account_schema.h"
+#include "platform/files/picture_history.h"
 #include "platform/imaging/effects/effect_registry.h"
 #include "platform/imaging/picture_io.h"
 #include "platform/ui/busy_cursor.h"
@@ -73,7 +73,7 @@ TLumivault1::TLumivault1(const StartOptions& start, QWidget* parent)
       ClientDataSet5(std::make_unique<dataset::Table>(catalog::slideShowHeaderSchema())),
       ClientDataSet4(std::make_unique<dataset::Table>(mail::accountSchema())) {
   thumbLoader_ = std::make_unique<browse::ThumbnailLoader>();
-  history_ = std::make_unique<browse::PictureHistory>();
+  history_ = std::make_unique<files::PictureHistory>();
   buildUi();
   thumbModel_ = new browse::ThumbnailModel(this);
   ListBox7->setModel(thumbModel_);

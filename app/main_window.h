@@ -40,8 +40,10 @@ namespace lv::catalog {
 class TGroup1;
 class TSelectFile1;
 }
-namespace lv::browse {
+namespace lv::files {
 class PictureHistory;
+}
+namespace lv::browse {
 class ThumbnailLoader;
 class ThumbnailModel;
 }
@@ -88,7 +90,7 @@ class TLumivault1 : public QMainWindow {
   browse::ThumbnailModel* thumbnailModel() const { return thumbModel_; }
   browse::ThumbnailModel* albumPictureModel() const { return albumModel_; }
   browse::ThumbnailLoader* thumbnailLoader() const { return thumbLoader_.get(); }
-  const browse::PictureHistory& pictureHistory() const { return *history_; }
+  const files::PictureHistory& pictureHistory() const { return *history_; }
   bool formShowDone() const { return formShowDone_; }
   // False when the organizer's detail fields start disabled (empty catalog,
   // or a file named on the command line).
@@ -307,7 +309,7 @@ class TLumivault1 : public QMainWindow {
   std::unique_ptr<browse::ThumbnailLoader> thumbLoader_;
   browse::ThumbnailModel* thumbModel_ = nullptr;
   browse::ThumbnailModel* albumModel_ = nullptr;  // pictures of the current album
-  std::unique_ptr<browse::PictureHistory> history_;
+  std::unique_ptr<files::PictureHistory> history_;
   std::unique_ptr<dataset::Table> ClientDataSet1;  // catalog
   std::unique_ptr<dataset::Table> ClientDataSet2;  // slide-show pictures
   std::unique_ptr<dataset::Table> ClientDataSet3;  // slide-show sounds

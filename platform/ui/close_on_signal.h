@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace lv::app {
+namespace lv::ui {
 
 // Catches SIGTERM and SIGINT from now on; a signal that arrives before a
 // window is named is kept and acted on once it is. Call early in main().
@@ -14,4 +14,4 @@ void catchTerminationSignals();
 // one that arrived since catchTerminationSignals()).
 void closeOnTerminationSignals(QWidget* window);
 
-}  // namespace lv::app
+}  // namespace lv::ui

@@ -1,4 +1,4 @@
-#include "app/close_on_signal.h"
+#include "platform/ui/close_on_signal.h"
 
 #include <QPointer>
 #include <QSocketNotifier>
@@ -8,7 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace lv::app {
+namespace lv::ui {
 namespace {
 
 int g_pipe[2] = {-1, -1};
@@ -44,4 +44,4 @@ void closeOnTerminationSignals(QWidget* window) {
   });
 }
 
-}  // namespace lv::app
+}  // namespace lv::ui
