@@ -128,7 +128,9 @@ QString ClassicExtension(const QString& path) {
   return ext == "." ? QString() : ext;
 }
 
-QStringList PatternNameFilters(const QString& pattern) {
+QStringList PatternNameFilters(const QString& text) {
+  // "Label|*.A;*.B": the patterns follow the last "|".
+  const QString pattern = text.mid(text.lastIndexOf('|') + 1);
   QStringList out;
   for (QString p : pattern.split(QRegularExpression("[;,]"), Qt::SkipEmptyParts)) {
     p = p.trimmed();

@@ -50,7 +50,8 @@ QString ClassicExtension(const QString& path);
 // name filters ("*.JPG"). Row 33 ("All MultiMedia Files") has no stored
 // pattern: it lists the multimedia extensions.
 QStringList FilterNameFilters(const ClassicFileTypes& t, int row);
-// A typed pattern ("*.jpg;*.png" or "*.jpg,*.png") as name filters.
+// A typed pattern ("*.jpg;*.png" or "*.jpg,*.png"; a leading "Label|" is
+// skipped) as name filters.
 QStringList PatternNameFilters(const QString& pattern);
 // The rows of the filter buttons.
 enum class FilterButton { Pictures, Video, Music, Sound, Text, Zip, All };

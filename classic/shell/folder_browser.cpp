@@ -102,6 +102,11 @@ FolderBrowser::FolderBrowser(ClassicFrame& frame, MainState& state, QWidget* par
   CMBFILTER->setToolTip("File types shown in the list; type a pattern and press Enter");
   const ClassicFileTypes& t = frame_.fileTypes();
   for (int row = 0; row < kFilterRows; ++row) CMBFILTER->addItem(t.FILELABEL_ARR[row]);
+  // Long labels and paths must not widen the panel.
+  for (QComboBox* c : {ShellComboBox1, CMBFILTER}) {
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(16);
+  }
   layout->addWidget(CMBFILTER);
 
   auto* buttons = new QGridLayout;
@@ -178,6 +183,8 @@ bool FolderBrowser::navigate(const QString& folder, bool fromBackForward) {
   ShellListView1->setRootIndex(root);
   ShellDetailsView1->setRootIndex(root);
   const QModelIndex inTree = treeModel_->index(folder_);
+  for (QModelIndex up = inTree.parent(); up.isValid(); up = up.parent())
+    ShellTreeView1->setExpanded(up, true);
   ShellTreeView1->setCurrentIndex(inTree);
   ShellTreeView1->scrollTo(inTree);
   if (ShellComboBox1->findText(folder_) < 0) ShellComboBox1->insertItem(0, folder_);
@@ -277,14 +284,14 @@ void FolderBrowser::setViewStyle(ViewStyle style) {
       ShellListView1->setViewMode(QListView::ListMode);
       ShellListView1->setFlow(QListView::LeftToRight);
       ShellListView1->setIconSize(QSize(16, 16));
-      ShellListView1->setGridSize(QSize(160, 20));
+      ShellListView1->setGridSize(QSize(180, 20));
       break;
     case ViewStyle::List:
     case ViewStyle::Details:
       ShellListView1->setViewMode(QListView::ListMode);
       ShellListView1->setFlow(QListView::TopToBottom);
       ShellListView1->setIconSize(QSize(16, 16));
-      ShellListView1->setGridSize(QSize());
+      ShellListView1->setGridSize(QSize(200, 20));
       break;
   }
 }

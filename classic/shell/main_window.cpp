@@ -65,7 +65,7 @@ void TLumivault1::buildUi() {
   Splitter1->addWidget(browser_);
   Splitter1->addWidget(PageControl1);
   Splitter1->setStretchFactor(1, 1);
-  Splitter1->setSizes({260, 700});
+  Splitter1->setSizes({230, 480});
   setCentralWidget(Splitter1);
 
   ListBox1 = named(new QListWidget(this), "ListBox1");
@@ -371,7 +371,15 @@ void TLumivault1::ShowHelp(const QString& page) {
 
 void TLumivault1::activateTab(int index) {
   if (index < 0 || index >= subWindows_.size()) return;
+  wantedTab_ = index;
   PageControl1->setActiveSubWindow(subWindows_[index]);
+}
+
+void TLumivault1::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The tab area activates its last child when it is first shown: put the
+  // tab chosen during start-up back.
+  QTimer::singleShot(0, this, [this] { activateTab(wantedTab_); });
 }
 
 int TLumivault1::activeTab() const {

@@ -120,6 +120,7 @@ class TLumivault1 : public QMainWindow, public ClassicFrame {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
@@ -147,6 +148,7 @@ class TLumivault1 : public QMainWindow, public ClassicFrame {
   bool notActivated_ = true;
   bool started_ = false;
   bool closing_ = false;
+  int wantedTab_ = 0;
 
   FolderBrowser* browser_ = nullptr;
   QSplitter* Splitter1 = nullptr;

@@ -113,6 +113,7 @@ TEST(ClassicFileTypes, FilterRows) {
   EXPECT_TRUE(FilterNameFilters(t, -1).isEmpty());
   EXPECT_EQ(PatternNameFilters(" *.jpg ; *.png,*.gif"), (QStringList{"*.jpg", "*.png", "*.gif"}));
   EXPECT_EQ(PatternNameFilters("*.RAS,SUN"), (QStringList{"*.RAS", "*.SUN"}));
+  EXPECT_EQ(PatternNameFilters("JPG|*.JPG"), QStringList{"*.JPG"});
   EXPECT_EQ(FilterButtonRow(FilterButton::Pictures), 31);
   EXPECT_EQ(FilterButtonRow(FilterButton::All), 37);
 }
