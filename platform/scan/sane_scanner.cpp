@@ -102,6 +102,17 @@ ScanResult scanImage(const QString& device, const std::atomic<bool>* cancel, qin
     r.error = "Cannot start SANE: " + text(session.status());
     return r;
   }
+  // SANE opens some other device for a name it does not know: only a listed
+  // device is opened.
+  const SANE_Device** list = nullptr;
+  bool listed = false;
+  if (sane_get_devices(&list, SANE_FALSE) == SANE_STATUS_GOOD)
+    for (int i = 0; list && list[i] && !listed; ++i)
+      listed = QString::fromLocal8Bit(list[i]->name) == device;
+  if (!listed) {
+    r.error = "No such scanner or camera: " + device;
+    return r;
+  }
   SANE_Handle h = nullptr;
   SANE_Status s = sane_open(device.toLocal8Bit().constData(), &h);
   if (s != SANE_STATUS_GOOD) {
