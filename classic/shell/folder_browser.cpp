@@ -1,5 +1,6 @@
 #include "classic/shell/folder_browser.h"
 
+#include "classic/shell/folder_list_model.h"
 #include "platform/ui/named.h"
 #include "platform/ui/ports.h"
 
@@ -71,11 +72,9 @@ FolderBrowser::FolderBrowser(ClassicFrame& frame, MainState& state, QWidget* par
   ShellTreeView1->setUniformRowHeights(true);
   layout->addWidget(ShellTreeView1, 2);
 
-  listModel_ = new QFileSystemModel(this);
-  listModel_->setIconProvider(&plainIcons());
-  listModel_->setFilter(QDir::AllEntries | QDir::AllDirs | QDir::NoDotAndDotDot);
-  listModel_->setNameFilterDisables(false);  // hide what does not match
-  listModel_->setReadOnly(false);
+  listModel_ = new FolderListModel(this);
+  listModel_->setIcons(plainIcons().icon(QAbstractFileIconProvider::Folder),
+                       plainIcons().icon(QAbstractFileIconProvider::File));
   listStack_ = new QStackedWidget(this);
   ShellListView1 = named(new QListView(listStack_), "ShellListView1");
   ShellListView1->setModel(listModel_);
@@ -92,6 +91,7 @@ FolderBrowser::FolderBrowser(ClassicFrame& frame, MainState& state, QWidget* par
   ShellDetailsView1->setSortingEnabled(true);
   ShellDetailsView1->sortByColumn(0, Qt::AscendingOrder);
   ShellDetailsView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ShellDetailsView1->header()->resizeSection(0, 220);
   listStack_->addWidget(ShellListView1);
   listStack_->addWidget(ShellDetailsView1);
   layout->addWidget(listStack_, 3);
@@ -158,9 +158,7 @@ FolderBrowser::FolderBrowser(ClassicFrame& frame, MainState& state, QWidget* par
   }
   connect(ShellListView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { onCurrentChanged(current); });
-  connect(listModel_, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
-    if (QDir(path) == QDir(folder_)) emit listLoaded();
-  });
+  connect(listModel_, &FolderListModel::folderLoaded, this, &FolderBrowser::listLoaded);
   setViewStyle(ViewStyle::List);
 }
 
@@ -178,10 +176,9 @@ QToolButton* FolderBrowser::filterButton(const char* name, const QString& text,
 bool FolderBrowser::navigate(const QString& folder, bool fromBackForward) {
   const QFileInfo info(folder);
   if (folder.isEmpty() || !info.isDir()) return false;
-  folder_ = QDir::cleanPath(info.absoluteFilePath());
-  const QModelIndex root = listModel_->setRootPath(folder_);
-  ShellListView1->setRootIndex(root);
-  ShellDetailsView1->setRootIndex(root);
+  const QString target = QDir::cleanPath(info.absoluteFilePath());
+  if (!listModel_->setFolder(target)) return false;
+  folder_ = target;
   const QModelIndex inTree = treeModel_->index(folder_);
   for (QModelIndex up = inTree.parent(); up.isValid(); up = up.parent())
     ShellTreeView1->setExpanded(up, true);
@@ -309,7 +306,7 @@ QAbstractItemView* FolderBrowser::listView() const {
 }
 
 int FolderBrowser::listedCount() const {
-  return listModel_->rowCount(ShellListView1->rootIndex());
+  return listModel_->rowCount();
 }
 
 void FolderBrowser::setQuickFolders(const QStringList& lines) {

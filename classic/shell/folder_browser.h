@@ -20,6 +20,8 @@ class QTreeView;
 
 namespace lv::classic {
 
+class FolderListModel;
+
 class FolderBrowser : public QWidget {
   Q_OBJECT
  public:
@@ -52,7 +54,7 @@ class FolderBrowser : public QWidget {
   void setGridLines(bool on);
   // The view that shows the list now.
   QAbstractItemView* listView() const;
-  QFileSystemModel* listModel() const { return listModel_; }
+  FolderListModel* listModel() const { return listModel_; }
   // Rows of the file list (after the model has loaded the folder).
   int listedCount() const;
 
@@ -99,7 +101,7 @@ class FolderBrowser : public QWidget {
   ClassicFrame& frame_;
   MainState& state_;
   QFileSystemModel* treeModel_;
-  QFileSystemModel* listModel_;
+  FolderListModel* listModel_;
   QStackedWidget* listStack_;
   FolderHistory history_;
   ViewStyle style_ = ViewStyle::List;

@@ -19,7 +19,7 @@
 #include <QNetworkAccessManager>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
+#include "classic/shell/folder_list_model.h"
 
 namespace lv::classic {
 namespace {
@@ -168,7 +168,7 @@ void TLumivault1::CreateNewFolder() {
   QString name = "New Folder";
   for (int n = 2; QFileInfo::exists(ClassicPath::join(base, name)); ++n)
     name = QStringLiteral("New Folder (%1)").arg(n);
-  const QModelIndex made = browser_->listModel()->mkdir(browser_->listModel()->index(base), name);
+  const QModelIndex made = browser_->listModel()->mkdir(name);
   if (!made.isValid()) {
     ui::dialogs().message(this, ui::Severity::Warning, kTitle,
                           "Could not create a folder in " + base + ".", {ui::Button::Ok});
