@@ -158,6 +158,11 @@ FolderBrowser::FolderBrowser(ClassicFrame& frame, MainState& state, QWidget* par
   }
   connect(ShellListView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current) { onCurrentChanged(current); });
+  // The tree reads its folders on a thread: show the current one again as
+  // the folders on its way arrive.
+  connect(treeModel_, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+    if (folder_.startsWith(path)) showInTree();
+  });
   connect(listModel_, &FolderListModel::folderLoaded, this, &FolderBrowser::listLoaded);
   setViewStyle(ViewStyle::List);
 }
@@ -179,11 +184,7 @@ bool FolderBrowser::navigate(const QString& folder, bool fromBackForward) {
   const QString target = QDir::cleanPath(info.absoluteFilePath());
   if (!listModel_->setFolder(target)) return false;
   folder_ = target;
-  const QModelIndex inTree = treeModel_->index(folder_);
-  for (QModelIndex up = inTree.parent(); up.isValid(); up = up.parent())
-    ShellTreeView1->setExpanded(up, true);
-  ShellTreeView1->setCurrentIndex(inTree);
-  ShellTreeView1->scrollTo(inTree);
+  showInTree();
   if (ShellComboBox1->findText(folder_) < 0) ShellComboBox1->insertItem(0, folder_);
   ShellComboBox1->setCurrentIndex(ShellComboBox1->findText(folder_));
   frame_.globals().ThumbsStale = true;
@@ -318,6 +319,14 @@ QStringList FolderBrowser::quickFolders() const {
   QStringList out;
   for (int i = 0; i < ListBox2->count(); ++i) out << ListBox2->item(i)->text();
   return out;
+}
+
+void FolderBrowser::showInTree() {
+  const QModelIndex inTree = treeModel_->index(folder_);
+  for (QModelIndex up = inTree.parent(); up.isValid(); up = up.parent())
+    ShellTreeView1->setExpanded(up, true);
+  ShellTreeView1->setCurrentIndex(inTree);
+  ShellTreeView1->scrollTo(inTree);
 }
 
 void FolderBrowser::showHistories() {

@@ -91,6 +91,7 @@ class FolderBrowser : public QWidget {
 
  private:
   void showHistories();
+  void showInTree();
   void onSelected(const QModelIndex& index);
   void onCurrentChanged(const QModelIndex& index);
   void onDoubleClicked(const QModelIndex& index);
