@@ -1,6 +1,7 @@
 #include "classic/shell/folder_browser.h"
 
 #include "classic/shell/folder_list_model.h"
+#include "classic/shell/list_boxes.h"
 #include "platform/ui/named.h"
 #include "platform/ui/ports.h"
 
@@ -315,11 +316,7 @@ void FolderBrowser::setQuickFolders(const QStringList& lines) {
   ListBox2->addItems(lines);
 }
 
-QStringList FolderBrowser::quickFolders() const {
-  QStringList out;
-  for (int i = 0; i < ListBox2->count(); ++i) out << ListBox2->item(i)->text();
-  return out;
-}
+QStringList FolderBrowser::quickFolders() const { return itemTexts(ListBox2); }
 
 void FolderBrowser::showInTree() {
   const QModelIndex inTree = treeModel_->index(folder_);
@@ -330,15 +327,8 @@ void FolderBrowser::showInTree() {
 }
 
 void FolderBrowser::showHistories() {
-  auto mirror = [](QListWidget* box, const QStringList& items, int selected) {
-    if (box->count() != items.size()) {
-      box->clear();
-      box->addItems(items);
-    }
-    box->setCurrentRow(selected);
-  };
-  mirror(ListBox3, history_.distinct(), history_.distinctSelection());
-  mirror(ListBox4, history_.history(), history_.historySelection());
+  showList(ListBox3, history_.distinct(), history_.distinctSelection());
+  showList(ListBox4, history_.history(), history_.historySelection());
 }
 
 void FolderBrowser::record(const QModelIndex& index) {

@@ -1,6 +1,7 @@
 #include "classic/shell/get_url_dialog.h"
 
 #include "classic/shell/classic_path.h"
+#include "classic/shell/list_boxes.h"
 #include "classic/shell/navigation.h"
 #include "classic/shell/text_lines.h"
 #include "platform/ui/named.h"
@@ -67,11 +68,7 @@ void TGetURL1::showEvent(QShowEvent* event) {
   move(x(), 150);
 }
 
-QStringList TGetURL1::addresses() const {
-  QStringList out;
-  for (int i = 0; i < ListBox1->count(); ++i) out << ListBox1->item(i)->text();
-  return out;
-}
+QStringList TGetURL1::addresses() const { return itemTexts(ListBox1); }
 
 void TGetURL1::OKBtnClick() {
   const QString address = Edit1->text().trimmed();

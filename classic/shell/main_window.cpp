@@ -7,6 +7,7 @@
 #include "classic/shell/folder_browser.h"
 #include "classic/shell/get_url_dialog.h"
 #include "classic/shell/help_window.h"
+#include "classic/shell/list_boxes.h"
 #include "classic/shell/open_route.h"
 #include "classic/shell/scanner_panel.h"
 #include "classic/shell/set_conf_dialog.h"
@@ -324,26 +325,16 @@ void TLumivault1::openDocument(const QString& path, bool asText, bool webDocumen
   SetStatusBarText();
 }
 
-void TLumivault1::showHistory() {
-  if (ListBox1->count() != history_.size()) {
-    ListBox1->clear();
-    ListBox1->addItems(history_.entries());
-  }
-  ListBox1->setCurrentRow(history_.position());
-}
+void TLumivault1::showHistory() { showList(ListBox1, history_.entries(), history_.position()); }
 
-void TLumivault1::TBackBtnClick() {
+void TLumivault1::TBackBtnClick() { walkHistory(false); }
+void TLumivault1::TFwdBtnClick() { walkHistory(true); }
+
+void TLumivault1::walkHistory(bool forward) {
   if (history_.isEmpty()) return;
   AskSavePicture();
-  if (const auto p = history_.previous()) openPicture(*p, true);
-  state_.HistoryPos = history_.position();
-  showHistory();
-}
-
-void TLumivault1::TFwdBtnClick() {
-  if (history_.isEmpty()) return;
-  AskSavePicture();
-  if (const auto p = history_.next()) openPicture(*p, true);
+  // The picture is loaded again without being appended to the history.
+  if (const auto p = forward ? history_.next() : history_.previous()) openPicture(*p, true);
   state_.HistoryPos = history_.position();
   showHistory();
 }

@@ -135,6 +135,7 @@ class TLumivault1 : public QMainWindow, public ClassicFrame {
   void openDocument(const QString& path, bool asText, bool webDocument);
   bool savePictureAs();
   void showHistory();
+  void walkHistory(bool forward);
   void information(const QString& text);
   bool question(const QString& text);
   QMdiSubWindow* subWindow(int index) const;

@@ -1,6 +1,7 @@
 #include "classic/shell/set_folder_dialog.h"
 
 #include "classic/shell/classic_path.h"
+#include "classic/shell/list_boxes.h"
 #include "classic/shell/navigation.h"
 #include "classic/shell/open_route.h"
 #include "classic/shell/settings_files.h"
@@ -133,11 +134,7 @@ void TSetFolder1::move(int by) {
   ListBox1->setCurrentRow(to);
 }
 
-QStringList TSetFolder1::lines() const {
-  QStringList out;
-  for (int i = 0; i < ListBox1->count(); ++i) out << ListBox1->item(i)->text();
-  return out;
-}
+QStringList TSetFolder1::lines() const { return itemTexts(ListBox1); }
 
 void TSetFolder1::OKBtnClick() {
   SaveFolderList(ClassicPath::join(frame_.globals().ProgramFolder, "\\FldrList.Ini"), lines());

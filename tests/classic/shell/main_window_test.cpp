@@ -1,12 +1,14 @@
 #include "tests/classic/shell/classic_window_fixture.h"
 
 #include "classic/shell/folder_browser.h"
+#include "classic/shell/folder_list_model.h"
 #include "classic/shell/get_url_dialog.h"
 #include "classic/shell/help_window.h"
 #include "classic/shell/open_route.h"
 #include "classic/shell/tab_forms.h"
 #include "tests/support/loopback_http.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QBuffer>
 #include <QLabel>
@@ -19,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 
@@ -382,6 +385,44 @@ TEST_F(ClassicWindowTest, HelpWindowPlaceComesFromTheOptionsAndGoesBack) {
   EXPECT_EQ(w->globals().Options.HelpLeft, 120);
   EXPECT_EQ(w->globals().Options.HelpWidth, 640);
   ASSERT_TRUE(lv::test::waitUntil([&] { return w->helpWindow() == nullptr; }));
+}
+
+TEST_F(ClassicWindowTest, TheInstallersWelcomePageIsMappedToTheHelpFolder) {
+  ASSERT_TRUE(root.write("Help/Welcome.htm", "<h1>Welcome</h1>"));
+  ASSERT_TRUE(root.write("Options.INI",
+                         "/\r\nC:\\Program Files (x86)\\Lumi Vault5.3\\Help\\Welcome.htm\r\n"));
+  auto w = start();
+  EXPECT_EQ(w->activeTab(), kTabDocument);
+  EXPECT_EQ(w->globals().DocumentFile, root.file("Help/Welcome.htm"));
+  EXPECT_FALSE(w->documentTab()->showingText());
+}
+
+TEST_F(ClassicWindowTest, NewFolderAndDeleteToTheTrash) {
+  // The desktop trash lives under the data folder: a temporary one here.
+  lv::test::TempRoot data;
+  qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+  QStandardPaths::setTestModeEnabled(false);
+  ASSERT_TRUE(root.write("d/old.txt", "old"));
+  auto w = start();
+  FolderBrowser* b = w->browser();
+  ASSERT_TRUE(b->navigate(root.file("d")));
+  b->CMBFILTERChange(37);
+  w->CreateNewFolder();
+  w->CreateNewFolder();
+  EXPECT_TRUE(QFileInfo(root.file("d/New Folder")).isDir());
+  EXPECT_TRUE(QFileInfo(root.file("d/New Folder (2)")).isDir());
+
+  b->listView()->setCurrentIndex(b->listModel()->indexOf("old.txt"));
+  dialogs.answer(Button::No);
+  w->DeleteFile();
+  EXPECT_TRUE(QFileInfo::exists(root.file("d/old.txt")));
+  dialogs.answer(Button::Yes);
+  w->DeleteFile();
+  EXPECT_FALSE(QFileInfo::exists(root.file("d/old.txt")));
+  EXPECT_EQ(dialogs.messages().size(), 2u);  // the two questions, no failure
+  EXPECT_EQ(data.read("Trash/files/old.txt"), "old");
+  QStandardPaths::setTestModeEnabled(true);
+  qunsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(ClassicWindowTest, AProgramFolderThatCannotBeWrittenEndsTheStart) {
