@@ -1,7 +1,5 @@
 #include "app/working_folders.h"
 
-#include <QFile>
-
 #include <filesystem>
 #include <system_error>
 
@@ -17,6 +15,10 @@ QStringList ensureWorkingFolders(const QString& root) {
   QStringList failed;
   const fs::path base = fs::path(root.toStdString());
   for (const QString& name : workingFolderNames()) {
+    if (name == "Temp") {
+      if (!files::makeTempFolder(root)) failed << name;
+      continue;
+    }
     const fs::path dir = base / name.toStdString();
     std::error_code ec;
     const auto st = fs::symlink_status(dir, ec);
@@ -24,36 +26,9 @@ QStringList ensureWorkingFolders(const QString& root) {
       if (!fs::is_directory(fs::status(dir, ec))) failed << name;
       continue;
     }
-    if (!fs::create_directory(dir, ec) || ec) {
-      failed << name;
-      continue;
-    }
-    if (name == "Temp") {
-      // Only a Temp made here is ever emptied at close.
-      QFile marker(QString::fromStdString((dir / kTempMarker.toStdString()).string()));
-      if (!marker.open(QIODevice::WriteOnly)) failed << name;
-    }
+    if (!fs::create_directory(dir, ec) || ec) failed << name;
   }
   return failed;
-}
-
-int clearTempFolder(const QString& root) {
-  const fs::path dir = fs::path(root.toStdString()) / "Temp";
-  std::error_code ec;
-  if (!fs::is_directory(fs::symlink_status(dir, ec))) return 0;  // missing, or a link
-  if (!fs::is_regular_file(fs::symlink_status(dir / kTempMarker.toStdString(), ec))) return 0;
-  int deleted = 0;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const auto st = it->symlink_status(ec);
-    if (ec) break;
-    if (it->path().filename() == kTempMarker.toStdString()) continue;
-    if (fs::is_directory(st)) continue;  // sub-folders stay
-    if (fs::is_regular_file(st) || fs::is_symlink(st)) {
-      std::error_code rm;
-      if (fs::remove(it->path(), rm)) ++deleted;
-    }
-  }
-  return deleted;
 }
 
 }  // namespace lv::app

@@ -2,6 +2,8 @@
 // Which files are pictures and which are multimedia, decided by extension
 // alone, and the open-dialog filters offered on each tab.
 
+#include "platform/files/file_names.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -44,20 +46,16 @@ inline const QString kWrongKindMessage = QStringLiteral(
     "You must can only Add Videos to Video Play Lists, Music to Music Play Lists and Photos to "
     "Photo Albums.");
 
-// 1-based position of the last `ch` in `text`, or -1 when it does not occur.
-int InStrRev(const QString& text, QChar ch);
-// Text after the last "." of the file name (folders ignored), upper case;
-// empty when the name has no ".".
-QString UpperFileExt(const QString& name);
+// Name and filter-text helpers shared with the other program.
+using files::InStrRev;
+using files::UpperFileExt;
+using files::JoinFilters;
+using files::ToQtNameFilters;
 
 // Open-dialog filter texts in the "Label | *.a;*.b;|Label | ..." form.
 extern const QString kPictureFilter;
 extern const QString kAudioFilter;
 extern const QString kVideoFilter;
-// Two filters offered together.
-QString JoinFilters(const QString& first, const QString& second);
-// Converts a filter text to Qt name filters ("Label (*.a *.b)").
-QStringList ToQtNameFilters(const QString& filterText);
 
 // Remembered 1-based filter entries.
 struct FilterPositions {

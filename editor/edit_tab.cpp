@@ -1,6 +1,6 @@
 #include "editor/edit_tab.h"
 
-#include "browse/picture_history.h"
+#include "platform/files/picture_history.h"
 #include "catalog/catalog_tables.h"
 #include "core/context_menus.h"
 #include "editor/geometry.h"
@@ -36,7 +36,7 @@ using core::ToolAction;
 using ui::named;
 
 TabEdit::TabEdit(core::Frame& frame, QWidget* parent)
-    : Tab(frame, "TabEdit", parent), history_(std::make_unique<browse::PictureHistory>()) {
+    : Tab(frame, "TabEdit", parent), history_(std::make_unique<files::PictureHistory>()) {
   buildControls();
   pictureMenu_ = core::makeContextMenu(this, core::ContextMenu::Picture, "PopupMenu4");
   for (int i = 0; i < pictureMenu_->actions().size(); ++i)

@@ -24,7 +24,7 @@ class QTabWidget;
 namespace lv::ui {
 class PictureView;
 }
-namespace lv::browse {
+namespace lv::files {
 class PictureHistory;
 }
 
@@ -69,7 +69,7 @@ class TabEdit : public core::Tab {
   QMenu* pictureMenu() const { return pictureMenu_; }
 
   const EffectController& effectController() const { return effects_; }
-  const browse::PictureHistory& pictureHistory() const { return *history_; }
+  const files::PictureHistory& pictureHistory() const { return *history_; }
 
   // Controls (the object name of each is its member name).
   QTabWidget* TabControl2 = nullptr;
@@ -128,7 +128,7 @@ class TabEdit : public core::Tab {
   bool effectPending_ = false;   // a parameter change waits to be computed
   bool effectDragging_ = false;  // a slider or grip is held: preview only
   HistoryOwners undoOwners_;
-  std::unique_ptr<browse::PictureHistory> history_;
+  std::unique_ptr<files::PictureHistory> history_;
   QMenu* pictureMenu_ = nullptr;
 };
 

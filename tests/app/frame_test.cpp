@@ -4,7 +4,7 @@
 // organizer's priority for files filed from other places.
 #include "tests/app/main_window_fixture.h"
 
-#include "app/close_on_signal.h"
+#include "platform/ui/close_on_signal.h"
 #include "app/help/quick_start.h"
 #include "app/options/options_store.h"
 #include "browse/thumbnail_model.h"
@@ -76,7 +76,7 @@ TEST_F(FrameTest, ASignalClosesOpenModalWindowsAndNeverSavesAnEdit) {
   writePicture("p/a.png", {30, 20}, Qt::red);
   { start()->close(); }
   auto w = start({"lumivault", root.file("p/a.png")});
-  closeOnTerminationSignals(w.get());
+  lv::ui::closeOnTerminationSignals(w.get());
   QImage edited(30, 20, QImage::Format_ARGB32);
   edited.fill(Qt::blue);
   w->editTab()->Image1->setImage(edited);

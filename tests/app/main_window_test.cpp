@@ -1,13 +1,13 @@
 #include "tests/app/main_window_fixture.h"
 
-#include "app/close_on_signal.h"
 #include "app/help/help_window.h"
 #include "app/help/quick_start.h"
 
 #include "app/options/options_store.h"
 #include "app/working_folders.h"
 #include "catalog/catalog_schema.h"
-#include "browse/picture_history.h"
+#include "platform/files/picture_history.h"
+#include "platform/ui/close_on_signal.h"
 #include "browse/thumbnail_model.h"
 #include "catalog/catalog_trees.h"
 #include "catalog/group_dialog.h"
@@ -288,7 +288,7 @@ TEST_F(MainWindowTest, DamagedTablesAreReportedAndNeverOverwritten) {
 TEST_F(MainWindowTest, TerminationSignalClosesLikeTheUser) {
   { start()->close(); }  // creates the options file
   auto w = start();
-  closeOnTerminationSignals(w.get());
+  lv::ui::closeOnTerminationSignals(w.get());
   w->setGeometry(70, 90, 900, 600);
   ASSERT_TRUE(root.write("Temp/pic@3.png", "snap"));
   ::raise(SIGTERM);

@@ -93,16 +93,6 @@ TEST(FileTypes, SlideShowSoundsByExtension) {
   for (const char* f : {"a.jpg", "b.avi", "noext", "c.wmv"}) EXPECT_FALSE(IsSlideShowSound(f)) << f;
 }
 
-TEST(FileTypes, InStrRevAndUpperFileExt) {
-  EXPECT_EQ(InStrRev("C:\\a\\bc", '\\'), 5);
-  EXPECT_EQ(InStrRev("abc", '\\'), -1);
-  EXPECT_EQ(InStrRev("", '.'), -1);
-  EXPECT_EQ(InStrRev("a.b.c", '.'), 4);
-  EXPECT_EQ(UpperFileExt("/home/x.y/pic.jpeg"), "JPEG");
-  EXPECT_EQ(UpperFileExt("/home/x.y/pic"), "");
-  EXPECT_EQ(UpperFileExt("name."), "");
-}
-
 TEST(FileTypes, FilterTextsBecomeQtNameFilters) {
   const QStringList pict = ToQtNameFilters(kPictureFilter);
   ASSERT_EQ(pict.size(), 9);

@@ -1,7 +1,7 @@
 // The "Edit" tab built alone on a stand-in for the main window.
 #include "editor/edit_tab.h"
 
-#include "browse/picture_history.h"
+#include "platform/files/picture_history.h"
 #include "platform/ui/picture_view.h"
 #include "tests/support/fake_frame.h"
 #include "tests/support/scripted_ports.h"

@@ -1,8 +1,8 @@
-#include "browse/picture_history.h"
+#include "platform/files/picture_history.h"
 
 #include <algorithm>
 
-namespace lv::browse {
+namespace lv::files {
 
 void PictureHistory::append(const QString& path) {
   entries_.append(path);
@@ -26,4 +26,4 @@ std::optional<QString> PictureHistory::current() const {
   return entries_.at(position_);
 }
 
-}  // namespace lv::browse
+}  // namespace lv::files

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace lv::app {
+namespace lv::ui {
 
 // Catches SIGTERM and SIGINT from now on; a signal that arrives before a
 // window is named is kept and acted on once it is. Call early in main().
@@ -20,4 +20,4 @@ void closeOnTerminationSignals(QWidget* window);
 // Closes the modal windows that are open, as Escape would.
 void closeModalWindows();
 
-}  // namespace lv::app
+}  // namespace lv::ui

@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace lv::browse {
+namespace lv::files {
 
 class PictureHistory {
  public:
@@ -40,4 +40,4 @@ class PictureHistory {
   int position_ = -1;
 };
 
-}  // namespace lv::browse
+}  // namespace lv::files

@@ -1,4 +1,4 @@
-#include "browse/picture_history.h"
+#include "platform/files/picture_history.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 
 #include "tests/support/qt_printers.h"
 
-namespace lv::browse {
+namespace lv::files {
 namespace {
 
 // One step on the history and what must hold afterwards.
@@ -85,4 +85,4 @@ TEST(PictureHistoryTest, EmptyHistoryGivesNothing) {
 }
 
 }  // namespace
-}  // namespace lv::browse
+}  // namespace lv::files

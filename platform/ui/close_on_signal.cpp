@@ -1,4 +1,4 @@
-#include "app/close_on_signal.h"
+#include "platform/ui/close_on_signal.h"
 
 #include "platform/ui/ports.h"
 
@@ -13,7 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace lv::app {
+namespace lv::ui {
 namespace {
 
 int g_pipe[2] = {-1, -1};
@@ -69,4 +69,4 @@ void closeOnTerminationSignals(QWidget* window) {
   });
 }
 
-}  // namespace lv::app
+}  // namespace lv::ui
