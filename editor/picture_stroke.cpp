@@ -1,7 +1,5 @@
 #include "editor/picture_stroke.h"
 
-#include "editor/draw_status.h"
-
 #include <QPainter>
 
 #include <cmath>

@@ -11,6 +11,7 @@
 // each is taken as the pixel it falls in.
 
 #include "core/app_state.h"
+#include "editor/draw_status.h"
 #include "editor/edit_session.h"
 #include "editor/merge_source.h"
 #include "editor/shape_library.h"

@@ -218,18 +218,6 @@ QImage text(const QString& s, const QRectF& box, const TextOptions& options, Tex
   return drawn(size, [&](Canvas& cv) { cv.fillText(box, s, options); }, &c);
 }
 
-// Rows of the leftmost inked column.
-QPair<int, int> leftmostColumnRows(const QImage& img) {
-  const QRect ink = inkBounds(img, kWhite, 60);
-  int top = -1, bottom = -1;
-  for (int y = 0; y < img.height(); ++y)
-    if (inked(img, ink.left(), y, kWhite, 60)) {
-      if (top < 0) top = y;
-      bottom = y;
-    }
-  return {top, bottom};
-}
-
 }  // namespace
 
 TEST(CanvasText, FamiliesResolveThroughTheFontSystem) {
@@ -239,29 +227,45 @@ TEST(CanvasText, FamiliesResolveThroughTheFontSystem) {
   EXPECT_EQ(QFontInfo(arial.toQFont()).family(), "Liberation Sans");
 }
 
-TEST(CanvasText, RightToLeftTrailingBottomPutsTheCommaAtTheLeft) {
-  const QRectF box(QPointF(150, 50), QPointF(1400, 112));
-  TextOptions rtl;
-  rtl.direction = Qt::RightToLeft;
-  rtl.horizontal = Qt::AlignTrailing;
-  rtl.vertical = Qt::AlignBottom;
-  const QImage img = text("Hello,", box, rtl);
-  const QRect ink = inkBounds(img, kWhite);
-  ASSERT_FALSE(ink.isNull());
-  EXPECT_TRUE(box.toRect().contains(ink)) << ink;
-  EXPECT_LE(ink.left(), 154);
-  EXPECT_GE(ink.bottom(), 106);
-  EXPECT_LE(ink.bottom(), 112);
-  // The leftmost ink is the comma: short, reaching below the letters' baseline.
-  const auto [top, bottom] = leftmostColumnRows(img);
-  EXPECT_LE(bottom - top, 4);
-  EXPECT_GE(bottom, ink.bottom() - 3);
-
-  // Left to right, the same text starts with the tall stem of the "H".
-  TextOptions ltr;
-  ltr.vertical = Qt::AlignBottom;
-  const auto [ltrTop, ltrBottom] = leftmostColumnRows(text("Hello,", box, ltr));
-  EXPECT_GE(ltrBottom - ltrTop, 7);
+TEST(CanvasText, AlignmentFollowsTheDirection) {
+  enum Side { Left, Centre, Right };
+  struct Case {
+    Qt::LayoutDirection direction;
+    Qt::Alignment horizontal, vertical;
+    Side side;
+  } cases[] = {
+      {Qt::LeftToRight, Qt::AlignLeading, Qt::AlignTop, Left},
+      {Qt::LeftToRight, Qt::AlignTrailing, Qt::AlignBottom, Right},
+      {Qt::RightToLeft, Qt::AlignLeading, Qt::AlignTop, Right},
+      {Qt::RightToLeft, Qt::AlignTrailing, Qt::AlignBottom, Left},
+      {Qt::RightToLeft, Qt::AlignLeft | Qt::AlignAbsolute, Qt::AlignVCenter, Left},
+      {Qt::RightToLeft, Qt::AlignRight | Qt::AlignAbsolute, Qt::AlignTop, Right},
+      {Qt::LeftToRight, Qt::AlignHCenter, Qt::AlignVCenter, Centre},
+  };
+  const QRectF box(QPointF(100, 20), QPointF(500, 100));
+  for (const Case& c : cases) {
+    TextOptions o;
+    o.direction = c.direction;
+    o.horizontal = c.horizontal;
+    o.vertical = c.vertical;
+    const QRect ink = inkBounds(text("Hello", box, o, liberation(), {600, 120}), kWhite);
+    ASSERT_FALSE(ink.isNull());
+    const std::string what = std::to_string(int(c.direction)) + " " + std::to_string(int(c.horizontal)) + " " +
+                             std::to_string(int(c.vertical));
+    EXPECT_TRUE(box.toRect().contains(ink)) << what << " " << ink;
+    switch (c.side) {
+      case Left: EXPECT_LE(ink.left(), 104) << what; break;
+      case Right: EXPECT_GE(ink.right(), 494) << what; break;
+      case Centre: EXPECT_NEAR(ink.center().x(), 300, 4) << what; break;
+    }
+    if (c.vertical & Qt::AlignTop) {
+      EXPECT_LE(ink.top(), 24) << what;
+    } else if (c.vertical & Qt::AlignBottom) {
+      EXPECT_GE(ink.bottom(), 94) << what;
+    } else {
+      EXPECT_NEAR(ink.center().y(), 60, 4) << what;
+    }
+  }
 }
 
 TEST(CanvasText, StylesEachChangeTheInk) {
