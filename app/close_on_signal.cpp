@@ -1,7 +1,12 @@
 #include "app/close_on_signal.h"
 
+#include "platform/ui/ports.h"
+
+#include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QWidget>
 
 #include <csignal>
@@ -32,6 +37,18 @@ void catchTerminationSignals() {
   sigaction(SIGINT, &sa, nullptr);
 }
 
+void closeModalWindows() {
+  // Each is closed as by Escape; a dialog that stays (it refuses) is hidden,
+  // which ends its loop all the same. Bounded, in case one keeps coming back.
+  for (int i = 0; i < 64; ++i) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    else modal->close();
+    if (modal->isVisible()) modal->hide();
+  }
+}
+
 void closeOnTerminationSignals(QWidget* window) {
   catchTerminationSignals();
   if (g_pipe[0] < 0) return;
@@ -40,7 +57,15 @@ void closeOnTerminationSignals(QWidget* window) {
   QObject::connect(notifier, &QSocketNotifier::activated, window, [target] {
     char buf[16];
     [[maybe_unused]] ssize_t n = ::read(g_pipe[1], buf, sizeof buf);
-    if (target) target->close();
+    if (!target) return;
+    // Nobody is there to answer: every question from now on gets its cancel
+    // answer (a pending save is not made), and open modal windows close so
+    // the loops they hold return before the window closes.
+    ui::installDialogs(&ui::quietDialogs());
+    closeModalWindows();
+    QTimer::singleShot(0, target, [target] {
+      if (target) target->close();
+    });
   });
 }
 

@@ -11,7 +11,13 @@ namespace lv::app {
 void catchTerminationSignals();
 
 // Closes `window` from the event loop when SIGTERM or SIGINT arrives (also
-// one that arrived since catchTerminationSignals()).
+// one that arrived since catchTerminationSignals()). Modal windows open at
+// that moment are closed first, as by Escape, and every question asked
+// afterwards (the save question of an edited picture among them) gets its
+// cancel answer: a signal never changes the user's files.
 void closeOnTerminationSignals(QWidget* window);
+
+// Closes the modal windows that are open, as Escape would.
+void closeModalWindows();
 
 }  // namespace lv::app

@@ -8,6 +8,11 @@
 #include "app/options/options_dialog.h"
 #include "app/options/options_store.h"
 #include "catalog/catalog_schema.h"
+#include "browse/thumbs_tab.h"
+#include "catalog/organize_tab.h"
+#include "editor/edit_tab.h"
+#include "mail/mail_tab.h"
+#include "slideshow/slideshow_tab.h"
 #include "mail/account_schema.h"
 #include "platform/ui/ports.h"
 
@@ -34,27 +39,20 @@ const char* const kCloudListViews[] = {"ListVewAlbs",    "ListVewPhots",   "List
                                        "ListVewPhots2",  "CloudListView1", "CloudListView3",
                                        "CloudListView4"};
 
-QStringList entries(const QComboBox* box) {
-  QStringList out;
-  for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
-  return out;
-}
-
 }  // namespace
 
 void TLumivault1::OptionsBtnClick() {
   if (!TSetOptn1_) {
     OptionsLinks links;
-    // All slide-show selectors hold the same names; CMBSLSTHM is the one
-    // built so far.
-    links.slideShowEntries = [this] { return entries(CMBSLSTHM); };
-    links.albumEntries = [this] { return entries(CMBFAVORITES); };
+    // What the slide-show and album selectors hold.
+    links.slideShowEntries = [this] { return TabThumbs->slideShowEntries(); };
+    links.albumEntries = [this] { return TabThumbs->albumEntries(); };
     links.setOptions = [this] { SetOptions(); };
     links.updateOptionsFile = [this] { return UpDateOptionsFile(); };
     links.setListTextColour = [this](std::optional<Argb> c) { setListTextColour(c); };
     links.showHelp = [this] {
       state_.FRMOPTIONS_FLG = true;
-      showHelp(this, state_, activeTab(), TabControl2->currentIndex() == 0);
+      showHelp(this, state_, activeTab(), TabEdit->onEditPage());
     };
     links.workingTables = [this] {
       std::vector<WorkingTable> tables = tableFiles(state_);
@@ -70,8 +68,8 @@ void TLumivault1::OptionsBtnClick() {
     links.tablesRestored = [this] {
       FillAlbumLists();
       LoadOrganizerTrees();
-      ShowAlbumPictures();
-      LoadSlideShowTree();
+      TabOrganize->ShowAlbumPictures();
+      TabSlideShow->LoadSlideShowTree();
       FillSlideShowLists();
     };
     TSetOptn1_ = new TSetOptn1(state_, std::move(links), this);
@@ -106,7 +104,7 @@ bool TLumivault1::UpDateOptionsFile() {
 
 void TLumivault1::FillToAddresses(const QStringList& storedToAddresses) {
   const QString to = joinToAddresses(storedToAddresses);
-  if (!to.isEmpty()) MailToEdit->setText(to);
+  TabEMail->setAddresses(QString(), to);
 }
 
 void TLumivault1::SetOptions() {
@@ -130,7 +128,7 @@ void TLumivault1::SetOptions() {
 }
 
 void TLumivault1::setListTextColour(std::optional<Argb> colour) {
-  QList<QAbstractItemView*> views{StringGrid4};
+  QList<QAbstractItemView*> views{TabEMail->StringGrid4};
   for (const char* name : kCloudListViews)
     if (auto* v = findChild<QAbstractItemView*>(QString::fromLatin1(name))) views << v;
   QString rule;

@@ -76,30 +76,6 @@ TabChrome tabChrome(const TabChangeInput& in) {
   return c;
 }
 
-ContextMenu contextMenuFor(MainTab tab, const QString& focusedControl) {
-  switch (tab) {
-    case MainTab::Edit: return focusedControl == "IMAGE1" ? ContextMenu::Picture : ContextMenu::None;
-    case MainTab::Organize: return ContextMenu::Organizer;
-    case MainTab::Batch: return ContextMenu::Batch;
-    default: return ContextMenu::None;
-  }
-}
-
-QStringList contextMenuEntries(ContextMenu menu) {
-  switch (menu) {
-    case ContextMenu::Picture:
-      return {"Increase Picture Size", "Decrease Picture Size", "Zoom In", "Zoom Out", "Normal",
-              "Stretch"};
-    case ContextMenu::Organizer:
-      return {"View Photo",   "Edit Description", "Delete",
-              "Delete All",   "Sort by Name",     "Sort by Location",
-              "Sort by Date Added", "Sort by File Type"};
-    case ContextMenu::Batch: return {"Delete", "Delete All"};
-    case ContextMenu::None: break;
-  }
-  return {};
-}
-
 QRect placeOnScreens(const QRect& stored, const QList<QRect>& screens) {
   if (screens.isEmpty()) return stored;
   // Visible enough to be grabbed: a strip of the title area on some screen.

@@ -3,6 +3,7 @@
 // which context menu a tab has, how many thumbnail columns fit, where a
 // stored window place lands.
 
+#include "core/context_menus.h"
 #include "core/file_types.h"
 
 #include <QList>
@@ -60,10 +61,6 @@ struct TabChrome {
   std::optional<QString> captionSuffix;   // caption = HLDCAPTION + " - " + suffix
 };
 TabChrome tabChrome(const TabChangeInput& in);
-
-enum class ContextMenu { None, Picture, Organizer, Batch };
-ContextMenu contextMenuFor(MainTab tab, const QString& focusedControl);
-QStringList contextMenuEntries(ContextMenu menu);
 
 // A stored window place that shows on none of `screens` is moved onto the
 // first one, keeping its size; a place that shows is kept as it is.

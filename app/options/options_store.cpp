@@ -165,8 +165,12 @@ bool SaveWindowOptions(const AppState& s, QString* error) {
   dataset::View v(table);
   v.setOrder("ID");
   v.first();
-  if (v.eof()) return true;
-  if (!v.edit()) {
+  if (v.eof()) {
+    // The first run's file holds no record yet: it gets one now, so this
+    // run's values are not lost.
+    v.append();
+    setCreationValues(v, s);
+  } else if (!v.edit()) {
     if (error) *error = QStringLiteral("The options in %1 cannot be changed.").arg(path);
     return false;
   }

@@ -45,7 +45,8 @@ void setCreationValues(dataset::View& rec, const AppState& s);
 
 // Stores the window place and size, picture height, last picture, the three
 // counters and the quick-start switch in the first record, when the file
-// exists and holds a record. Returns false with `error` set on failure.
+// exists; a file without a record gets one (the creation values for the
+// other fields). Returns false with `error` set on failure.
 bool SaveWindowOptions(const AppState& s, QString* error = nullptr);
 
 // The "To" text built from the stored addresses: each non-blank address

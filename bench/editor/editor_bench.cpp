@@ -5,6 +5,8 @@
 //
 //   bench_editor [runs]
 #include "app/main_window.h"
+#include "browse/thumbs_tab.h"
+#include "editor/edit_tab.h"
 #include "browse/thumbnail_model.h"
 #include "platform/imaging/picture_io.h"
 #include "platform/ui/picture_view.h"
@@ -67,12 +69,12 @@ int main(int argc, char** argv) {
       r.setAutoTransform(true);
       r.read();
     }));
-    w.thumbnailModel()->addPicture(photo, "photo.jpg", QImage(8, 8, QImage::Format_RGB32));
-    const QModelIndex at = w.thumbnailModel()->index(w.thumbnailModel()->rowCount() - 1);
-    w.ListBox7->setCurrentIndex(at);
+    w.thumbsTab()->thumbnailModel()->addPicture(photo, "photo.jpg", QImage(8, 8, QImage::Format_RGB32));
+    const QModelIndex at = w.thumbsTab()->thumbnailModel()->index(w.thumbsTab()->thumbnailModel()->rowCount() - 1);
+    w.thumbsTab()->ListBox7->setCurrentIndex(at);
     w.state().NEEDSAVE_FLG = false;
     open.push_back(ms([&] {
-      emit w.ListBox7->doubleClicked(at);
+      emit w.thumbsTab()->ListBox7->doubleClicked(at);
       app.processEvents();
     }));
     undo.push_back(ms([&] {

@@ -6,6 +6,8 @@
 //
 //   bench_organizer [runs]
 #include "app/main_window.h"
+#include "catalog/organize_tab.h"
+#include "media/media_tab.h"
 #include "app/working_folders.h"
 #include "browse/thumbnail_model.h"
 #include "catalog/catalog_schema.h"
@@ -99,15 +101,15 @@ int main(int argc, char** argv) {
 
     // Select the album of 5,000 until its picture list holds every entry.
     t.restart();
-    w->TreeView1->setCurrentItem(headerNamed(w->TreeView1, "Big"));
-    w->TreeView1Click();
+    w->organizeTab()->TreeView1->setCurrentItem(headerNamed(w->organizeTab()->TreeView1, "Big"));
+    w->organizeTab()->TreeView1Click();
     QCoreApplication::processEvents();
     select.push_back(t.nsecsElapsed() / 1e6);
-    if (w->albumPictureModel()->rowCount() != kBigAlbum) qFatal("album list incomplete");
+    if (w->organizeTab()->albumPictureModel()->rowCount() != kBigAlbum) qFatal("album list incomplete");
 
     // Add 1,000 files to another album in one go.
-    w->TreeView1->setCurrentItem(headerNamed(w->TreeView1, "Album 03"));
-    w->TreeView1Click();
+    w->organizeTab()->TreeView1->setCurrentItem(headerNamed(w->organizeTab()->TreeView1, "Album 03"));
+    w->organizeTab()->TreeView1Click();
     answers.files.clear();
     for (int i = 0; i < 1000; ++i) answers.files << QString("/home/user/New/new%1.jpg").arg(i);
     const int before = w->catalogTable().rowCount();
@@ -131,10 +133,10 @@ int main(int argc, char** argv) {
     if (w->catalogTable().rowCount() != before + 1000) qFatal("add incomplete");
 
     // Delete the album of 5,000 (answered Yes).
-    w->TreeView1->setCurrentItem(headerNamed(w->TreeView1, "Big"));
-    w->TreeView1Click();
+    w->organizeTab()->TreeView1->setCurrentItem(headerNamed(w->organizeTab()->TreeView1, "Big"));
+    w->organizeTab()->TreeView1Click();
     t.restart();
-    w->OrgDelBtnClick();
+    w->organizeTab()->OrgDelBtnClick();
     QCoreApplication::processEvents();
     del.push_back(t.nsecsElapsed() / 1e6);
     if (w->catalogTable().rowCount() != before + 1000 - kBigAlbum - 1) qFatal("delete incomplete");

@@ -13,6 +13,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QtEndian>
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -55,7 +56,8 @@ QString damagedMessage(const QString& path, const QString& reason) {
                      "The picture file \"%1\" cannot be read: it is damaged or not a "
                      "picture of its type")
                      .arg(shown(path));
-  if (!reason.isEmpty()) text += QStringLiteral(" (%1)").arg(reason);
+  // Qt's readers say "Unknown error" when they know no reason.
+  if (!reason.isEmpty() && reason != QLatin1String("Unknown error")) text += QStringLiteral(" (%1)").arg(reason);
   return text + QLatin1Char('.');
 }
 
@@ -182,6 +184,25 @@ void readWithMagick(int fd, qint64 fileSize, const PictureType& type, const QStr
   }
 }
 
+// A 16-bit RGB PNG with a transparent colour (a tRNS chunk): Qt's reader
+// mistakes its expanded rows and garbles the picture, ImageMagick reads it
+// right. Only the chunks before the picture data are looked at.
+bool isRgb16WithKeyColour(int fd) {
+  unsigned char ihdr[8 + 8 + 13];
+  if (::pread(fd, ihdr, sizeof ihdr, 0) != ssize_t(sizeof ihdr)) return false;
+  if (std::memcmp(ihdr + 12, "IHDR", 4) != 0 || ihdr[24] != 16 || ihdr[25] != 2) return false;
+  off_t at = 8;
+  for (int chunks = 0; chunks < 1000; ++chunks) {
+    unsigned char head[8];
+    if (::pread(fd, head, sizeof head, at) != ssize_t(sizeof head)) return false;
+    const quint32 length = qFromBigEndian<quint32>(head);
+    if (std::memcmp(head + 4, "tRNS", 4) == 0) return true;
+    if (std::memcmp(head + 4, "IDAT", 4) == 0 || length > 0x7fffffffu) return false;
+    at += off_t(12) + off_t(length);
+  }
+  return false;
+}
+
 bool isOpaque(const QImage& image) {
   const QImage argb = image.format() == QImage::Format_ARGB32_Premultiplied ||
                               image.format() == QImage::Format_ARGB32
@@ -286,7 +307,7 @@ LoadResult readPicture(const QString& path, const LoadOptions& options) {
         QStringLiteral("The file \"%1\" is not a picture type that can be read.").arg(shown(path)));
   result.type = QString::fromLatin1(type->name);
 
-  if (codec == Codec::Qt)
+  if (codec == Codec::Qt && !(std::strcmp(type->name, "PNG") == 0 && isRgb16WithKeyColour(fd)))
     readWithQt(&file, *type, path, options, maxPixels, result);
   else
     readWithMagick(fd, qint64(st.st_size), *type, path, options, maxPixels, result);

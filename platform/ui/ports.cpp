@@ -88,6 +88,21 @@ class QtDialogs final : public Dialogs {
   }
 };
 
+// Shows nothing and answers every question with its cancel answer; what a
+// message said goes to the log.
+class QuietDialogs final : public Dialogs {
+ public:
+  Button message(QWidget*, Severity, const QString&, const QString& text,
+                 const QList<Button>& buttons) override {
+    qWarning("%s", qPrintable(text));
+    return buttons.isEmpty() ? Button::Ok : buttons.last();
+  }
+  FileChoice openFiles(QWidget*, const FileRequest&, bool) override { return {}; }
+  FileChoice saveFile(QWidget*, const FileRequest&) override { return {}; }
+  QString folder(QWidget*, const QString&, const QString&) override { return {}; }
+  int exec(QDialog&) override { return QDialog::Rejected; }
+};
+
 class QtUrlOpener final : public UrlOpener {
  public:
   bool open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
@@ -136,6 +151,11 @@ Clock& clock() { return g_clock.get(); }
 Random& random() { return g_random.get(); }
 
 Dialogs* installDialogs(Dialogs* port) { return g_dialogs.swap(port); }
+
+Dialogs& quietDialogs() {
+  static QuietDialogs quiet;
+  return quiet;
+}
 UrlOpener* installUrlOpener(UrlOpener* port) { return g_url.swap(port); }
 Clock* installClock(Clock* port) { return g_clock.swap(port); }
 Random* installRandom(Random* port) { return g_random.swap(port); }

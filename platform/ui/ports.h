@@ -85,6 +85,10 @@ UrlOpener* installUrlOpener(UrlOpener* port);
 Clock* installClock(Clock* port);
 Random* installRandom(Random* port);
 
+// A port that shows nothing and gives every question its cancel answer
+// (messages go to the log): for a program that is ending on its own.
+Dialogs& quietDialogs();
+
 // Shorthands for the common boxes.
 void warn(QWidget* parent, const QString& text);
 bool askYesNo(QWidget* parent, const QString& text, Severity severity = Severity::Warning);

@@ -30,107 +30,107 @@ class EffectsPanelTest : public MainWindowTest {
     return w;
   }
   void choose(TLumivault1& w, const QString& category, const QString& effect) {
-    const auto found = w.ListBox1->findItems("  " + category, Qt::MatchExactly);
+    const auto found = w.editTab()->ListBox1->findItems("  " + category, Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << category.toStdString();
-    w.ListBox1->setCurrentItem(found.first());
-    const auto effects = w.ListBox2->findItems("  " + effect, Qt::MatchExactly);
+    w.editTab()->ListBox1->setCurrentItem(found.first());
+    const auto effects = w.editTab()->ListBox2->findItems("  " + effect, Qt::MatchExactly);
     ASSERT_EQ(effects.size(), 1) << effect.toStdString();
-    w.ListBox2->setCurrentItem(effects.first());
-    w.ListBox2Click();
+    w.editTab()->ListBox2->setCurrentItem(effects.first());
+    w.editTab()->ListBox2Click();
   }
-  QList<QSlider*> sliders(TLumivault1& w) { return w.ListBox3->findChildren<QSlider*>(); }
+  QList<QSlider*> sliders(TLumivault1& w) { return w.editTab()->ListBox3->findChildren<QSlider*>(); }
 };
 
 TEST_F(EffectsPanelTest, GaussianBlurShowsOneSliderAddsOneStateAndSlidersAddNone) {
   auto w = startWithPicture();
-  const QImage loaded = w->Image2->image();
+  const QImage loaded = w->editTab()->Image2->image();
   const int states = w->state().IMAGE_ARRPOS;
   choose(*w, "Blur", "GaussianBlur");
   auto list = sliders(*w);
   ASSERT_EQ(list.size(), 1);
-  auto* label = w->ListBox3->findChild<QLabel*>(QString("EffectLabel%1").arg(list[0]->property("paramIndex").toInt()));
+  auto* label = w->editTab()->ListBox3->findChild<QLabel*>(QString("EffectLabel%1").arg(list[0]->property("paramIndex").toInt()));
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text(), "BlurAmount(0.01-10.00)");
   // The slider starts at the default (1 on 0.01..10).
   EXPECT_NEAR(0.01 + 9.99 * list[0]->value() / list[0]->maximum(), 1.0, 0.01);
   EXPECT_EQ(w->state().IMAGE_ARRPOS, states + 1);
   EXPECT_TRUE(w->state().NEEDSAVE_FLG);
-  const QImage blurred = w->Image1->image();
+  const QImage blurred = w->editTab()->Image1->image();
   EXPECT_NE(blurred, loaded);
 
   // Three quick changes: one computation, no new history state.
-  const int before = w->effectController().applyCount();
+  const int before = w->editTab()->effectController().applyCount();
   for (int v : {300, 600, 900}) list[0]->setValue(v);
-  EXPECT_EQ(w->effectController().applyCount(), before);  // nothing computed yet
-  ASSERT_TRUE(waitUntil([&] { return w->effectController().applyCount() > before; }));
+  EXPECT_EQ(w->editTab()->effectController().applyCount(), before);  // nothing computed yet
+  ASSERT_TRUE(waitUntil([&] { return w->editTab()->effectController().applyCount() > before; }));
   QCoreApplication::processEvents();
-  EXPECT_EQ(w->effectController().applyCount(), before + 1);
+  EXPECT_EQ(w->editTab()->effectController().applyCount(), before + 1);
   EXPECT_EQ(w->state().IMAGE_ARRPOS, states + 1);
-  EXPECT_NE(w->Image1->image(), blurred);  // a stronger blur
-  EXPECT_EQ(w->Image2->image(), loaded);   // the base stays as loaded
+  EXPECT_NE(w->editTab()->Image1->image(), blurred);  // a stronger blur
+  EXPECT_EQ(w->editTab()->Image2->image(), loaded);   // the base stays as loaded
 }
 
 TEST_F(EffectsPanelTest, SwirlHasAGripThatMovesTheCentre) {
   auto w = startWithPicture({320, 240});
   choose(*w, "Distortion", "Swirl");
   EXPECT_EQ(sliders(*w).size(), 2);
-  auto grips = w->Image1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  auto grips = w->editTab()->Image1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
   ASSERT_EQ(grips.size(), 1);
   QWidget* grip = grips[0];
-  EXPECT_EQ(w->Image1->toPicture(QPointF(grip->pos() + QPoint(3, 3))), QPointF(150, 150));
-  const QImage atDefault = w->Image1->image();
+  EXPECT_EQ(w->editTab()->Image1->toPicture(QPointF(grip->pos() + QPoint(3, 3))), QPointF(150, 150));
+  const QImage atDefault = w->editTab()->Image1->image();
 
   // Dragging shows a preview; the full picture follows the release.
   QTest::mousePress(grip, Qt::LeftButton, {}, QPoint(3, 3));
   QMouseEvent move(QEvent::MouseMove, QPointF(3 - 100, 3 - 60), grip->mapToGlobal(QPointF(3 - 100, 3 - 60)),
                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(grip, &move);
-  const QPointF centre = w->Image1->toPicture(QPointF(grip->pos() + QPoint(3, 3)));
+  const QPointF centre = w->editTab()->Image1->toPicture(QPointF(grip->pos() + QPoint(3, 3)));
   EXPECT_NEAR(centre.x(), 50, 1);
   EXPECT_NEAR(centre.y(), 90, 1);
   QTest::mouseRelease(grip, Qt::LeftButton, {}, QPoint(3, 3));
-  ASSERT_TRUE(waitUntil([&] { return w->Image1->image() != atDefault; }));
-  EXPECT_FALSE(w->Image1->showsPreview());
-  EXPECT_EQ(w->Image1->image().size(), QSize(320, 240));
+  ASSERT_TRUE(waitUntil([&] { return w->editTab()->Image1->image() != atDefault; }));
+  EXPECT_FALSE(w->editTab()->Image1->showsPreview());
+  EXPECT_EQ(w->editTab()->Image1->image().size(), QSize(320, 240));
 
   // Choosing another effect removes the grip and the controls.
   choose(*w, "Color", "Invert");
-  EXPECT_TRUE(w->Image1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
-  EXPECT_EQ(w->ListBox3->count(), 0);
+  EXPECT_TRUE(w->editTab()->Image1->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).isEmpty());
+  EXPECT_EQ(w->editTab()->ListBox3->count(), 0);
 }
 
 TEST_F(EffectsPanelTest, EffectsStartFromThePictureAsLoaded) {
   auto w = startWithPicture();
   // A change made to the working picture (as a drawing would) is replaced.
-  QImage drawn = w->Image1->image();
+  QImage drawn = w->editTab()->Image1->image();
   drawn.fill(Qt::black);
-  w->Image1->setImage(drawn);
+  w->editTab()->Image1->setImage(drawn);
   choose(*w, "Color", "Invert");
-  const QColor first = w->Image1->image().pixelColor(1, 1);
+  const QColor first = w->editTab()->Image1->image().pixelColor(1, 1);
   EXPECT_EQ(first, QColor(255 - 40, 255 - 90, 255 - 200));
   // Twice the same effect does not stack.
   choose(*w, "Color", "Invert");
-  EXPECT_EQ(w->Image1->image().pixelColor(1, 1), first);
+  EXPECT_EQ(w->editTab()->Image1->image().pixelColor(1, 1), first);
 }
 
 TEST_F(EffectsPanelTest, CategoryChoiceListsEffectsWithoutChoosingOne) {
   auto w = startWithPicture();
-  const QImage before = w->Image1->image();
-  const auto found = w->ListBox1->findItems("  Transition", Qt::MatchExactly);
+  const QImage before = w->editTab()->Image1->image();
+  const auto found = w->editTab()->ListBox1->findItems("  Transition", Qt::MatchExactly);
   ASSERT_EQ(found.size(), 1);
-  w->ListBox1->setCurrentItem(found.first());
-  EXPECT_EQ(w->ListBox2->count(), 23);
-  EXPECT_EQ(w->ListBox2->item(0)->text(), "  BandedSwirlTransition");
-  EXPECT_TRUE(w->ListBox2->selectedItems().isEmpty());
-  w->ListBox2Click();  // nothing selected: nothing happens
-  EXPECT_EQ(w->Image1->image(), before);
-  EXPECT_FALSE(w->effectController().active());
+  w->editTab()->ListBox1->setCurrentItem(found.first());
+  EXPECT_EQ(w->editTab()->ListBox2->count(), 23);
+  EXPECT_EQ(w->editTab()->ListBox2->item(0)->text(), "  BandedSwirlTransition");
+  EXPECT_TRUE(w->editTab()->ListBox2->selectedItems().isEmpty());
+  w->editTab()->ListBox2Click();  // nothing selected: nothing happens
+  EXPECT_EQ(w->editTab()->Image1->image(), before);
+  EXPECT_FALSE(w->editTab()->effectController().active());
 }
 
 TEST_F(EffectsPanelTest, ColourParameterThroughTheChooser) {
   auto w = startWithPicture();
   choose(*w, "Generator", "Fill");
-  auto* button = w->ListBox3->findChild<QPushButton*>();
+  auto* button = w->editTab()->ListBox3->findChild<QPushButton*>();
   ASSERT_NE(button, nullptr);
   dialogs.onExec([](QDialog& d) {
     static_cast<QColorDialog&>(d).setCurrentColor(QColor(10, 200, 30));
@@ -138,7 +138,7 @@ TEST_F(EffectsPanelTest, ColourParameterThroughTheChooser) {
     return d.result();
   });
   button->click();
-  ASSERT_TRUE(waitUntil([&] { return w->Image1->image().pixelColor(5, 5) == QColor(10, 200, 30); }));
+  ASSERT_TRUE(waitUntil([&] { return w->editTab()->Image1->image().pixelColor(5, 5) == QColor(10, 200, 30); }));
   // Cancelled: nothing changes.
   dialogs.onExec([](QDialog& d) {
     static_cast<QColorDialog&>(d).setCurrentColor(QColor(200, 0, 0));
@@ -147,7 +147,7 @@ TEST_F(EffectsPanelTest, ColourParameterThroughTheChooser) {
   });
   button->click();
   QCoreApplication::processEvents();
-  EXPECT_EQ(w->Image1->image().pixelColor(5, 5), QColor(10, 200, 30));
+  EXPECT_EQ(w->editTab()->Image1->image().pixelColor(5, 5), QColor(10, 200, 30));
 }
 
 }  // namespace

@@ -4,6 +4,13 @@
 
 #include "app/main_window.h"
 #include "app/working_folders.h"
+#include "batch/batch_tab.h"
+#include "browse/thumbs_tab.h"
+#include "catalog/organize_tab.h"
+#include "editor/edit_tab.h"
+#include "mail/mail_tab.h"
+#include "media/media_tab.h"
+#include "slideshow/slideshow_tab.h"
 #include "catalog/catalog_schema.h"
 #include "platform/dataset/table.h"
 #include "tests/support/scripted_ports.h"

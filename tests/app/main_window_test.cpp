@@ -61,8 +61,8 @@ TEST_F(MainWindowTest, FirstRunMakesFoldersAndTablesAndOpensOnTheEditTab) {
   EXPECT_TRUE(QFileInfo(root.file("Options.cds")).isFile());
   EXPECT_EQ(w->geometry(), QRect(50, 50, 969, 628));
   EXPECT_EQ(w->activeTab(), MainTab::Edit);
-  EXPECT_EQ(w->TabControl2->currentIndex(), 0);
-  EXPECT_TRUE(w->Image1->isEmpty());
+  EXPECT_EQ(w->editTab()->TabControl2->currentIndex(), 0);
+  EXPECT_TRUE(w->editTab()->Image1->isEmpty());
   EXPECT_EQ(w->windowTitle(), "Lumi Vault 7.9 for Windows - ");
   EXPECT_TRUE(w->startupProblems().isEmpty()) << w->startupProblems().join("\n").toStdString();
   const AppState& s = w->state();
@@ -75,14 +75,14 @@ TEST_F(MainWindowTest, FirstRunMakesFoldersAndTablesAndOpensOnTheEditTab) {
   EXPECT_EQ(s.WKFILTER, kPictureFilter);
   EXPECT_EQ(s.filters.HLDFILTER_INDEX, 9);
   EXPECT_EQ(s.filters.HLDFILTER_INDEX4, 12);
-  EXPECT_EQ(w->CMBFILTER->count(), 9);
-  EXPECT_EQ(w->CMBFILTER->currentIndex(), TOTAL_FILTERS);
-  EXPECT_EQ(w->CMBTIME2->currentText(), " 5 Seconds");
-  EXPECT_TRUE(w->RDBTCOPY->isChecked());
-  EXPECT_EQ(w->Edit6->text(), "100");
-  EXPECT_EQ(w->Edit5->text(), "80");
-  EXPECT_TRUE(w->OrgNewBtn->isEnabled());
-  EXPECT_FALSE(w->OrgSavBtn->isEnabled());
+  EXPECT_EQ(w->thumbsTab()->CMBFILTER->count(), 9);
+  EXPECT_EQ(w->thumbsTab()->CMBFILTER->currentIndex(), TOTAL_FILTERS);
+  EXPECT_EQ(w->mediaTab()->CMBTIME2->currentText(), " 5 Seconds");
+  EXPECT_TRUE(w->batchTab()->RDBTCOPY->isChecked());
+  EXPECT_EQ(w->batchTab()->Edit6->text(), "100");
+  EXPECT_EQ(w->batchTab()->Edit5->text(), "80");
+  EXPECT_TRUE(w->organizeTab()->OrgNewBtn->isEnabled());
+  EXPECT_FALSE(w->organizeTab()->OrgSavBtn->isEnabled());
   EXPECT_EQ(w->localProfileName(), "SlidewellApp1:42");
   EXPECT_TRUE(w->quickStartWindow()->isVisible());
   EXPECT_EQ(s.ALPHA_ARR[1].size(), 1);
@@ -132,7 +132,7 @@ TEST_F(MainWindowTest, CommandLineFileOpensInTheEditor) {
   };
   for (const auto& c : cases) {
     auto w = start(c.args);
-    EXPECT_EQ(w->Image1->image().size(), c.shown) << c.args.join(' ').toStdString();
+    EXPECT_EQ(w->editTab()->Image1->image().size(), c.shown) << c.args.join(' ').toStdString();
     const QString shownFile = c.args.last().endsWith("missing.png") ? root.file("b.png") : c.args.last();
     EXPECT_EQ(w->state().CURRENT_PHOTOPATH, shownFile);
     EXPECT_EQ(w->Label3A->text(), shownFile);
@@ -150,14 +150,14 @@ TEST_F(MainWindowTest, ABrokenStartPictureIsReportedOnceAndStartUpFinishes) {
     w->close();
   }
   auto w = start();
-  EXPECT_TRUE(w->Image1->isEmpty());
+  EXPECT_TRUE(w->editTab()->Image1->isEmpty());
   ASSERT_EQ(w->startupProblems().size(), 1);
   EXPECT_TRUE(w->startupProblems()[0].contains(root.file("broken.jpg")));
   EXPECT_FALSE(w->state().SKIP_FLG);
   EXPECT_TRUE(w->formShowDone());
   EXPECT_TRUE(w->state().LASTPICTURE.isEmpty());
   // The filter selector reacts again after start-up.
-  w->CMBFILTER->setCurrentIndex(1);
+  w->thumbsTab()->CMBFILTER->setCurrentIndex(1);
   EXPECT_EQ(w->state().types.FILETYPE_ARR[0], "TIFF");
   EXPECT_EQ(w->state().types.FILETYPE_ARR[2], "");
 }
@@ -195,9 +195,9 @@ TEST_F(MainWindowTest, TabChangesSwapToolBarsAndButtons) {
   EXPECT_EQ(w->openDialogFilter(), kPictureFilter);
   w->setActiveTab(MainTab::MultiMedia);
   EXPECT_EQ(w->openDialogFilter(), JoinFilters(kAudioFilter, kVideoFilter));
-  EXPECT_TRUE(w->MediaPlayerControl2->isVisible());
+  EXPECT_TRUE(w->mediaTab()->MediaPlayerControl2->isVisible());
   w->setActiveTab(MainTab::Edit);
-  EXPECT_FALSE(w->MediaPlayerControl2->isVisible());
+  EXPECT_FALSE(w->mediaTab()->MediaPlayerControl2->isVisible());
   EXPECT_TRUE(w->UndoBtn->isEnabled());
   EXPECT_TRUE(w->TPrevBtn->isEnabled());
   for (auto* b : {w->TUpldGoogBtn, w->TUpldFBBtn, w->TUpldflckrBtn}) EXPECT_FALSE(toolButtonShown(b));
@@ -324,24 +324,24 @@ TEST_F(MainWindowTest, CatalogFillsTheTreesAndAlbumListsAtStart) {
                {"DV", "c.mp4", "/v/c.mp4", "Beach"}});
   auto w = start();
   // Headers come by kind, then as they were made (their album and path are alike).
-  ASSERT_EQ(w->TreeView1->topLevelItemCount(), 3);
-  EXPECT_EQ(w->TreeView1->topLevelItem(0)->data(0, lv::catalog::kRoleKey).toString(), "Zoo");
-  EXPECT_EQ(w->TreeView1->topLevelItem(0)->childCount(), 0);
-  EXPECT_EQ(w->TreeView1->topLevelItem(1)->childCount(), 1);
-  EXPECT_EQ(w->TreeView1->topLevelItem(2)->childCount(), 1);  // the video list keeps its video
-  ASSERT_EQ(w->TreeView3->topLevelItemCount(), 1);
-  EXPECT_EQ(w->TreeView3->topLevelItem(0)->child(0)->data(0, lv::catalog::kRoleKey).toString(),
+  ASSERT_EQ(w->organizeTab()->TreeView1->topLevelItemCount(), 3);
+  EXPECT_EQ(w->organizeTab()->TreeView1->topLevelItem(0)->data(0, lv::catalog::kRoleKey).toString(), "Zoo");
+  EXPECT_EQ(w->organizeTab()->TreeView1->topLevelItem(0)->childCount(), 0);
+  EXPECT_EQ(w->organizeTab()->TreeView1->topLevelItem(1)->childCount(), 1);
+  EXPECT_EQ(w->organizeTab()->TreeView1->topLevelItem(2)->childCount(), 1);  // the video list keeps its video
+  ASSERT_EQ(w->mediaTab()->TreeView3->topLevelItemCount(), 1);
+  EXPECT_EQ(w->mediaTab()->TreeView3->topLevelItem(0)->child(0)->data(0, lv::catalog::kRoleKey).toString(),
             "/v/c.mp4");
   EXPECT_EQ(w->state().CURR_PHOTOALBUM, "Zoo");
-  for (QComboBox* c : {w->CMBFAVORITES, w->CMBALBUMS, w->CMBALBUMS2}) {
+  for (QComboBox* c : {w->thumbsTab()->CMBFAVORITES, w->mediaTab()->CMBALBUMS, w->mailTab()->CMBALBUMS2}) {
     ASSERT_EQ(c->count(), 2);
     EXPECT_EQ(c->itemText(0), "Beach");
     EXPECT_EQ(c->itemText(1), "Zoo");
   }
-  EXPECT_FALSE(w->OrgNewBtn->isEnabled());
+  EXPECT_FALSE(w->organizeTab()->OrgNewBtn->isEnabled());
   EXPECT_TRUE(w->organizerFieldsEnabled());
   // The picture of the album's file shows as its icon once it is read.
-  QTreeWidgetItem* file = w->TreeView1->topLevelItem(1)->child(0);
+  QTreeWidgetItem* file = w->organizeTab()->TreeView1->topLevelItem(1)->child(0);
   const qint64 builtin = lv::catalog::builtinIcon(0).cacheKey();
   EXPECT_TRUE(lv::test::waitUntil([&] { return file->icon(0).cacheKey() != builtin; }));
 }
@@ -349,7 +349,7 @@ TEST_F(MainWindowTest, CatalogFillsTheTreesAndAlbumListsAtStart) {
 TEST_F(MainWindowTest, AnEmptyCatalogLeavesTheOrganizerFieldsOff) {
   auto w = start();
   EXPECT_FALSE(w->organizerFieldsEnabled());
-  EXPECT_EQ(w->TreeView1->topLevelItemCount(), 0);
+  EXPECT_EQ(w->organizeTab()->TreeView1->topLevelItemCount(), 0);
   EXPECT_TRUE(w->state().CURR_PHOTOALBUM.isEmpty());
 }
 
@@ -365,7 +365,7 @@ TEST_F(MainWindowTest, SlideShowSelectorsListEveryShowInTableOrder) {
     }
   }
   auto w = start();
-  for (QComboBox* c : {w->CMBSLS, w->CMBSLSTHM, w->CMBSLS2}) {
+  for (QComboBox* c : {w->slideShowTab()->CMBSLS, w->thumbsTab()->CMBSLSTHM, w->mailTab()->CMBSLS2}) {
     ASSERT_EQ(c->count(), 3) << c->objectName().toStdString();
     EXPECT_EQ(c->itemText(0), "Winter");
     EXPECT_EQ(c->itemText(2), "Summer");
@@ -379,14 +379,14 @@ TEST_F(MainWindowTest, FirstCatalogPictureByNameOpensWhenNoLastPictureIsKnown) {
   seedCatalog({{"DA", "z.png", root.file("pics/z.png"), "Album"},
                {"DA", "a.png", root.file("pics/a.png"), "Album"}});
   auto w = start();
-  EXPECT_EQ(w->Image1->image().size(), QSize(21, 13));  // "a.png" comes first by name
-  EXPECT_EQ(w->Image3->image().size(), QSize(5, 7));    // the last by name, kept aside
+  EXPECT_EQ(w->editTab()->Image1->image().size(), QSize(21, 13));  // "a.png" comes first by name
+  EXPECT_EQ(w->editTab()->Image3->image().size(), QSize(5, 7));    // the last by name, kept aside
   EXPECT_EQ(w->state().CURRENT_PHOTOPATH, root.file("pics/a.png"));
 }
 
 TEST_F(MainWindowTest, RightClickOnThePictureShowsThePictureMenu) {
   auto w = start();
-  emit w->Image1->customContextMenuRequested(QPoint(5, 5));
+  emit w->editTab()->Image1->customContextMenuRequested(QPoint(5, 5));
   EXPECT_TRUE(w->contextMenu(ContextMenu::Picture)->isVisible());
   w->contextMenu(ContextMenu::Picture)->hide();
 }
@@ -401,7 +401,7 @@ TEST_F(MainWindowTest, LoadingRemembersAStateAndUndoSaveAndCloseWork) {
   ASSERT_GE(loaded, 1);
 
   w->UndoBtn->click();
-  EXPECT_EQ(w->Image1->image().size(), QSize(30, 20));
+  EXPECT_EQ(w->editTab()->Image1->image().size(), QSize(30, 20));
 
   // Save on the Edit tab: the dialog proposes the picture and its filter entry.
   dialogs.chooseFiles({root.file("pics/copy.jpg")});
@@ -415,7 +415,7 @@ TEST_F(MainWindowTest, LoadingRemembersAStateAndUndoSaveAndCloseWork) {
   // An edit not yet saved is offered for saving at close; OK writes it back.
   QImage edited(30, 20, QImage::Format_ARGB32);
   edited.fill(Qt::blue);
-  w->Image1->setImage(edited);
+  w->editTab()->Image1->setImage(edited);
   w->state().NEEDSAVE_FLG = true;
   dialogs.onExec([](QDialog& d) {
     d.accept();
@@ -431,52 +431,52 @@ TEST_F(MainWindowTest, LoadingRemembersAStateAndUndoSaveAndCloseWork) {
 TEST_F(MainWindowTest, GeometryButtonsAndPictureMenu) {
   writePicture("pics/p.png", {640, 480}, Qt::red);
   auto w = start({"lumivault", root.file("pics/p.png")});
-  EXPECT_EQ(w->RSzeHBtn->text(), "480");
-  EXPECT_EQ(w->RSzeWBtn->text(), "640");
+  EXPECT_EQ(w->editTab()->RSzeHBtn->text(), "480");
+  EXPECT_EQ(w->editTab()->RSzeWBtn->text(), "640");
   const int states = w->state().IMAGE_ARRPOS;
 
   // Resize: the first press opens the fields; typing a height couples the width.
-  w->ResizeBtn->click();
-  EXPECT_TRUE(w->RSzeHBtn->isVisible());
+  w->editTab()->ResizeBtn->click();
+  EXPECT_TRUE(w->editTab()->RSzeHBtn->isVisible());
   EXPECT_TRUE(w->state().RESIZEON_FLG);
-  w->RSzeHBtn->clear();
-  QTest::keyClicks(w->RSzeHBtn, "300");
-  EXPECT_EQ(w->RSzeWBtn->text(), "400");
-  w->ResizeBtn->click();
-  EXPECT_EQ(w->Image1->image().size(), QSize(400, 300));
+  w->editTab()->RSzeHBtn->clear();
+  QTest::keyClicks(w->editTab()->RSzeHBtn, "300");
+  EXPECT_EQ(w->editTab()->RSzeWBtn->text(), "400");
+  w->editTab()->ResizeBtn->click();
+  EXPECT_EQ(w->editTab()->Image1->image().size(), QSize(400, 300));
   EXPECT_TRUE(w->state().NEEDSAVE_FLG);
   EXPECT_EQ(w->state().IMAGE_ARRPOS, states);  // no history state for geometry
 
   // Rotation starts from the picture as loaded (the resize is dropped).
-  w->RotateBtn->click();
-  EXPECT_TRUE(w->TrackBar1->isVisible());
-  EXPECT_FALSE(w->RSzeHBtn->isVisible());
+  w->editTab()->RotateBtn->click();
+  EXPECT_TRUE(w->editTab()->TrackBar1->isVisible());
+  EXPECT_FALSE(w->editTab()->RSzeHBtn->isVisible());
   EXPECT_FALSE(w->state().RESIZEON_FLG);
-  w->TrackBar1->setValue(90);
-  EXPECT_EQ(w->Image1->image().size(), QSize(480, 640));
-  EXPECT_EQ(w->Label26->text(), "90");
+  w->editTab()->TrackBar1->setValue(90);
+  EXPECT_EQ(w->editTab()->Image1->image().size(), QSize(480, 640));
+  EXPECT_EQ(w->editTab()->Label26->text(), "90");
 
   // Flip mirrors left to right first.
-  QImage marked = w->Image1->image();
+  QImage marked = w->editTab()->Image1->image();
   marked.setPixelColor(0, 0, Qt::blue);
-  w->Image1->setImage(marked);
-  w->FlipBtn->click();
-  EXPECT_EQ(w->Image1->image().pixelColor(marked.width() - 1, 0), QColor(Qt::blue));
-  EXPECT_TRUE(w->Switch1->isVisible());
+  w->editTab()->Image1->setImage(marked);
+  w->editTab()->FlipBtn->click();
+  EXPECT_EQ(w->editTab()->Image1->image().pixelColor(marked.width() - 1, 0), QColor(Qt::blue));
+  EXPECT_TRUE(w->editTab()->Switch1->isVisible());
 
   // Picture menu: view only.
   QMenu* menu = w->contextMenu(ContextMenu::Picture);
-  const int height = w->Image1->height();
+  const int height = w->editTab()->Image1->height();
   menu->actions()[0]->trigger();  // Increase Picture Size
-  EXPECT_EQ(w->Image1->height(), height + 10);
+  EXPECT_EQ(w->editTab()->Image1->height(), height + 10);
   menu->actions()[2]->trigger();  // Zoom In
-  EXPECT_DOUBLE_EQ(w->Image1->scale(), 1.05);
+  EXPECT_DOUBLE_EQ(w->editTab()->Image1->scale(), 1.05);
   for (int i = 0; i < 30; ++i) menu->actions()[3]->trigger();  // Zoom Out, bounded
-  EXPECT_NEAR(w->Image1->scale(), 0.05, 1e-9);
+  EXPECT_NEAR(w->editTab()->Image1->scale(), 0.05, 1e-9);
   menu->actions()[5]->trigger();
-  EXPECT_EQ(w->Image1->fit(), lv::ui::PictureView::Fit::Stretch);
+  EXPECT_EQ(w->editTab()->Image1->fit(), lv::ui::PictureView::Fit::Stretch);
   menu->actions()[4]->trigger();
-  EXPECT_EQ(w->Image1->fit(), lv::ui::PictureView::Fit::OwnSize);
+  EXPECT_EQ(w->editTab()->Image1->fit(), lv::ui::PictureView::Fit::OwnSize);
   w->state().NEEDSAVE_FLG = false;  // nothing to ask at the end of the test
 }
 
@@ -489,7 +489,7 @@ TEST_F(MainWindowTest, OpenAFolderAsThumbnailsAndDoubleClickIntoTheEditor) {
   w->setActiveTab(MainTab::ThumbNails);
   dialogs.chooseFiles({root.file("shots/a.png")});
   w->TOpenBtn->click();
-  auto* model = w->thumbnailModel();
+  auto* model = w->thumbsTab()->thumbnailModel();
   ASSERT_TRUE(lv::test::waitUntil([&] {
     return model->rowCount() == 2 && model->isLoaded(0) && model->isLoaded(1);
   }));
@@ -499,10 +499,10 @@ TEST_F(MainWindowTest, OpenAFolderAsThumbnailsAndDoubleClickIntoTheEditor) {
   EXPECT_TRUE(w->SaveBtn->isEnabled());
 
   const int row = model->rowOf(root.file("shots/b.png"));
-  w->ListBox7->setCurrentIndex(model->index(row));
-  emit w->ListBox7->doubleClicked(model->index(row));
+  w->thumbsTab()->ListBox7->setCurrentIndex(model->index(row));
+  emit w->thumbsTab()->ListBox7->doubleClicked(model->index(row));
   EXPECT_EQ(w->activeTab(), MainTab::Edit);
-  EXPECT_EQ(w->Image1->image().size(), QSize(20, 10));
+  EXPECT_EQ(w->editTab()->Image1->image().size(), QSize(20, 10));
   EXPECT_EQ(w->state().CURRENT_PHOTOPATH, root.file("shots/b.png"));
 }
 
@@ -514,17 +514,17 @@ TEST_F(MainWindowTest, OpenOnTheEditTabAndStepThroughTheHistory) {
     dialogs.chooseFiles({root.file(f)});
     w->TOpenBtn->click();
   }
-  EXPECT_EQ(w->Image1->image().size(), QSize(22, 22));
+  EXPECT_EQ(w->editTab()->Image1->image().size(), QSize(22, 22));
   EXPECT_EQ(w->state().SETFOLDER, root.file("p") + "/");
   w->TPrevBtn->click();  // a real load: names follow the pixels
-  EXPECT_EQ(w->Image1->image().size(), QSize(11, 11));
+  EXPECT_EQ(w->editTab()->Image1->image().size(), QSize(11, 11));
   EXPECT_EQ(w->state().CURRENT_PHOTOPATH, root.file("p/a.png"));
   EXPECT_EQ(w->state().PICTFILENAME, "a.png");
   w->TPrevBtn->click();  // at the start: stays
   EXPECT_EQ(w->state().CURRENT_PHOTOPATH, root.file("p/a.png"));
   w->TNextBtn->click();
   EXPECT_EQ(w->state().CURRENT_PHOTOPATH, root.file("p/b.png"));
-  EXPECT_EQ(w->pictureHistory().size(), 2);  // moving never adds to the history
+  EXPECT_EQ(w->editTab()->pictureHistory().size(), 2);  // moving never adds to the history
 }
 
 TEST_F(MainWindowTest, AddingFilesToAnAlbumChecksTheirKind) {
@@ -532,15 +532,15 @@ TEST_F(MainWindowTest, AddingFilesToAnAlbumChecksTheirKind) {
   auto w = start();
   w->setActiveTab(MainTab::Organize);
   dialogs.chooseFiles({"/music/a.mp3"});
-  w->OrgAddBtn->click();  // nothing selected
+  w->organizeTab()->OrgAddBtn->click();  // nothing selected
   EXPECT_EQ(dialogs.messageTexts().last(),
             "You must Select Video Play List, Music to Music Play List or Photo Albums.");
-  w->TreeView1->setCurrentItem(w->TreeView1->topLevelItem(0));
+  w->organizeTab()->TreeView1->setCurrentItem(w->organizeTab()->TreeView1->topLevelItem(0));
   dialogs.chooseFiles({"/music/a.mp3", "/photos/b.jpg", "/music/c.mp3"});
-  w->OrgAddBtn->click();
+  w->organizeTab()->OrgAddBtn->click();
   EXPECT_EQ(dialogs.messageTexts().last(), kWrongKindMessage);
-  ASSERT_EQ(w->TreeView1->topLevelItem(0)->childCount(), 1);  // the first file only
-  EXPECT_EQ(w->TreeView1->topLevelItem(0)->child(0)->data(0, lv::catalog::kRoleKey).toString(),
+  ASSERT_EQ(w->organizeTab()->TreeView1->topLevelItem(0)->childCount(), 1);  // the first file only
+  EXPECT_EQ(w->organizeTab()->TreeView1->topLevelItem(0)->child(0)->data(0, lv::catalog::kRoleKey).toString(),
             "/music/a.mp3");
   EXPECT_EQ(w->catalogTable().rowCount(), 2);
 }
@@ -551,9 +551,9 @@ TEST_F(MainWindowTest, SavingAThumbnailWritesThePhotoNotTheThumbnail) {
   w->setActiveTab(MainTab::ThumbNails);
   dialogs.chooseFiles({root.file("shots/big.png")});
   w->TOpenBtn->click();
-  auto* model = w->thumbnailModel();
+  auto* model = w->thumbsTab()->thumbnailModel();
   ASSERT_TRUE(lv::test::waitUntil([&] { return model->rowCount() == 1 && model->isLoaded(0); }));
-  w->ListBox7->setCurrentIndex(model->index(0));
+  w->thumbsTab()->ListBox7->setCurrentIndex(model->index(0));
   dialogs.chooseFiles({root.file("out/copy.png")});
   QDir().mkpath(root.file("out"));
   w->SaveBtn->click();
@@ -573,46 +573,46 @@ TEST_F(MainWindowTest, DeleteOnTheMediaTabAsksAndRemovesOnlyThatFile) {
                {"DV", "b.mp4", "/v/b.mp4", "Clips"}});
   auto w = start();
   w->setActiveTab(MainTab::MultiMedia);
-  ASSERT_EQ(w->TreeView3->topLevelItem(0)->childCount(), 2);
-  w->TreeView3->setCurrentItem(w->TreeView3->topLevelItem(0)->child(0));
+  ASSERT_EQ(w->mediaTab()->TreeView3->topLevelItem(0)->childCount(), 2);
+  w->mediaTab()->TreeView3->setCurrentItem(w->mediaTab()->TreeView3->topLevelItem(0)->child(0));
   dialogs.answer(lv::ui::Button::No);
   w->DeleteBtn->click();
   EXPECT_EQ(w->catalogTable().rowCount(), 3);
-  w->TreeView3->setCurrentItem(w->TreeView3->topLevelItem(0)->child(0));
+  w->mediaTab()->TreeView3->setCurrentItem(w->mediaTab()->TreeView3->topLevelItem(0)->child(0));
   dialogs.answer(lv::ui::Button::Yes);
   w->DeleteBtn->click();
   EXPECT_EQ(dialogs.messageTexts().last(),
             "Do you want to Delete this Video - a.mp4 from Video List - Clips ?");
   EXPECT_EQ(w->catalogTable().rowCount(), 2);
-  ASSERT_EQ(w->TreeView3->topLevelItem(0)->childCount(), 1);
-  EXPECT_EQ(w->TreeView3->topLevelItem(0)->child(0)->data(0, lv::catalog::kRoleKey).toString(), "/v/b.mp4");
+  ASSERT_EQ(w->mediaTab()->TreeView3->topLevelItem(0)->childCount(), 1);
+  EXPECT_EQ(w->mediaTab()->TreeView3->topLevelItem(0)->child(0)->data(0, lv::catalog::kRoleKey).toString(), "/v/b.mp4");
 }
 
 TEST_F(MainWindowTest, MoveButtonSwapsThePanelSide) {
   auto w = start();
-  EXPECT_EQ(w->MoveBtn->text(), "Right");
-  w->MoveBtn->click();
-  EXPECT_EQ(w->MoveBtn->text(), "Left");
-  EXPECT_EQ(w->Splitter4->indexOf(w->TabControl2), 1);  // panel right of the picture
-  w->MoveBtn->click();
-  EXPECT_EQ(w->MoveBtn->text(), "Right");
-  EXPECT_EQ(w->Splitter4->indexOf(w->TabControl2), 0);
+  EXPECT_EQ(w->editTab()->MoveBtn->text(), "Right");
+  w->editTab()->MoveBtn->click();
+  EXPECT_EQ(w->editTab()->MoveBtn->text(), "Left");
+  EXPECT_EQ(w->editTab()->Splitter4->indexOf(w->editTab()->TabControl2), 1);  // panel right of the picture
+  w->editTab()->MoveBtn->click();
+  EXPECT_EQ(w->editTab()->MoveBtn->text(), "Right");
+  EXPECT_EQ(w->editTab()->Splitter4->indexOf(w->editTab()->TabControl2), 0);
 }
 
 TEST_F(MainWindowTest, GroupsDialogAndFavorite) {
   writePicture("p/a.png", {10, 10});
   seedCatalog({{" A", "Trip", "", ""}});
   auto w = start({"lumivault", root.file("p/a.png")});
-  ASSERT_EQ(w->CMBGROUP->count(), 9);  // the defaults, first start
-  EXPECT_EQ(w->CMBGROUP->itemText(0), "Family");
+  ASSERT_EQ(w->organizeTab()->CMBGROUP->count(), 9);  // the defaults, first start
+  EXPECT_EQ(w->organizeTab()->CMBGROUP->itemText(0), "Family");
 
   // Favorite files the current picture once into the current album.
   w->FavoriteBtn->click();
   w->FavoriteBtn->click();
   EXPECT_EQ(w->catalogTable().rowCount(), 2);
-  ASSERT_EQ(w->TreeView1->topLevelItem(0)->childCount(), 1);
+  ASSERT_EQ(w->organizeTab()->TreeView1->topLevelItem(0)->childCount(), 1);
 
-  auto* g = w->groupDialog();
+  auto* g = w->organizeTab()->groupDialog();
   w->GroupBtn->click();
   EXPECT_TRUE(g->isVisible());
   // "Family" is now used by the favorite: it cannot be deleted.
@@ -625,14 +625,14 @@ TEST_F(MainWindowTest, GroupsDialogAndFavorite) {
   dialogs.answer(lv::ui::Button::Yes);
   g->DeltBtn->click();
   EXPECT_EQ(g->groups().rowCount(), 8);
-  EXPECT_EQ(w->CMBGROUP->count(), 9);
+  EXPECT_EQ(w->organizeTab()->CMBGROUP->count(), 9);
   // Add and save a new group: the list is read again, in name order.
   g->AddBtn->click();
   g->Edit1->setText("Band");
   g->Edit2->setText("Rehearsals");
   g->SavBtn->click();
-  ASSERT_EQ(w->CMBGROUP->count(), 9);
-  EXPECT_EQ(w->CMBGROUP->itemText(1), "Band");
+  ASSERT_EQ(w->organizeTab()->CMBGROUP->count(), 9);
+  EXPECT_EQ(w->organizeTab()->CMBGROUP->itemText(1), "Band");
 }
 
 TEST_F(MainWindowTest, AlbumOnTheOrganizeTabPicksAPhotoAlbum) {
@@ -675,27 +675,27 @@ TEST_F(MainWindowTest, OrganizerDeleteAndAlbumPictures) {
                {"DV", "c.mp4", "/v/c.mp4", "Trip"}});
   auto w = start();
   // The album picture list shows the current album's pictures, by path.
-  auto* pictures = w->albumPictureModel();
+  auto* pictures = w->organizeTab()->albumPictureModel();
   ASSERT_EQ(pictures->rowCount(), 2);
   EXPECT_EQ(pictures->keyAt(0), root.file("p/1.png"));
 
   w->setActiveTab(MainTab::Organize);
-  QTreeWidgetItem* photoAlbum = w->TreeView1->topLevelItem(0);
+  QTreeWidgetItem* photoAlbum = w->organizeTab()->TreeView1->topLevelItem(0);
   ASSERT_EQ(photoAlbum->data(0, lv::catalog::kRoleMedium).toInt(), 0);
-  w->TreeView1->setCurrentItem(photoAlbum->child(1));
+  w->organizeTab()->TreeView1->setCurrentItem(photoAlbum->child(1));
   dialogs.answer(lv::ui::Button::Yes);
   w->DeleteBtn->click();  // one file
   EXPECT_EQ(dialogs.messageTexts().last(), "Do you want to Delete this Photo - 2.png from Photo Album Trip ?");
   EXPECT_EQ(w->catalogTable().rowCount(), 4);
   EXPECT_EQ(pictures->rowCount(), 1);
 
-  w->TreeView1->setCurrentItem(w->TreeView1->topLevelItem(0));
+  w->organizeTab()->TreeView1->setCurrentItem(w->organizeTab()->TreeView1->topLevelItem(0));
   dialogs.answer(lv::ui::Button::Yes);
   w->DeleteBtn->click();  // the photo album with its files, not the same-named video list
   EXPECT_EQ(dialogs.messageTexts().last(), "Do you want to Delete this Photo Album - Trip ?");
-  ASSERT_EQ(w->TreeView1->topLevelItemCount(), 1);
-  EXPECT_EQ(w->TreeView1->topLevelItem(0)->data(0, lv::catalog::kRoleMedium).toInt(), 1);
-  EXPECT_EQ(w->TreeView1->topLevelItem(0)->childCount(), 1);
+  ASSERT_EQ(w->organizeTab()->TreeView1->topLevelItemCount(), 1);
+  EXPECT_EQ(w->organizeTab()->TreeView1->topLevelItem(0)->data(0, lv::catalog::kRoleMedium).toInt(), 1);
+  EXPECT_EQ(w->organizeTab()->TreeView1->topLevelItem(0)->childCount(), 1);
   EXPECT_EQ(w->catalogTable().rowCount(), 2);
 }
 
@@ -704,45 +704,45 @@ TEST_F(MainWindowTest, OrganizerNewSaveRenameAndDescribeByID) {
   auto w = start();
   w->setActiveTab(MainTab::Organize);
   w->state().WKALBCOUNT = 3;
-  EXPECT_FALSE(w->OrgNewBtn->isEnabled());  // until an item is chosen
-  w->TreeView1->setCurrentItem(w->TreeView1->topLevelItem(0));
-  w->TreeView1Click();
-  w->OrgNewBtn->click();
-  EXPECT_EQ(w->Edit8->text(), "New Photo Album 3");
-  EXPECT_EQ(w->Memo2->toPlainText(), "Enter New Photo Album 3 Comments Here");
-  w->OrgSavBtn->click();
+  EXPECT_FALSE(w->organizeTab()->OrgNewBtn->isEnabled());  // until an item is chosen
+  w->organizeTab()->TreeView1->setCurrentItem(w->organizeTab()->TreeView1->topLevelItem(0));
+  w->organizeTab()->TreeView1Click();
+  w->organizeTab()->OrgNewBtn->click();
+  EXPECT_EQ(w->organizeTab()->Edit8->text(), "New Photo Album 3");
+  EXPECT_EQ(w->organizeTab()->Memo2->toPlainText(), "Enter New Photo Album 3 Comments Here");
+  w->organizeTab()->OrgSavBtn->click();
   EXPECT_EQ(w->state().WKALBCOUNT, 4);
   EXPECT_EQ(w->catalogTable().rowCount(), 3);
-  EXPECT_EQ(w->CMBFAVORITES->count(), 2);
+  EXPECT_EQ(w->thumbsTab()->CMBFAVORITES->count(), 2);
 
   // Describe and rename the first album: its row changes, no row is added,
   // and its file follows the new name. " - " in texts survives.
   auto itemByKey = [&](const QString& key) -> QTreeWidgetItem* {
-    for (int i = 0; i < w->TreeView1->topLevelItemCount(); ++i)
-      if (w->TreeView1->topLevelItem(i)->data(0, lv::catalog::kRoleKey).toString() == key)
-        return w->TreeView1->topLevelItem(i);
+    for (int i = 0; i < w->organizeTab()->TreeView1->topLevelItemCount(); ++i)
+      if (w->organizeTab()->TreeView1->topLevelItem(i)->data(0, lv::catalog::kRoleKey).toString() == key)
+        return w->organizeTab()->TreeView1->topLevelItem(i);
     return nullptr;
   };
   QTreeWidgetItem* trip = itemByKey("Trip");
   ASSERT_NE(trip, nullptr);
-  w->TreeView1->setCurrentItem(trip);
-  w->TreeView1Click();
+  w->organizeTab()->TreeView1->setCurrentItem(trip);
+  w->organizeTab()->TreeView1Click();
   EXPECT_EQ(w->state().CURR_TYPE, " A");
-  w->Edit8->setText("Paris - day 1");
-  w->Edit9->setText("Louvre - and more");
-  w->OrgSavBtn->click();
+  w->organizeTab()->Edit8->setText("Paris - day 1");
+  w->organizeTab()->Edit9->setText("Louvre - and more");
+  w->organizeTab()->OrgSavBtn->click();
   EXPECT_EQ(w->catalogTable().rowCount(), 3);
   QTreeWidgetItem* paris = itemByKey("Paris - day 1");
   ASSERT_NE(paris, nullptr);
   ASSERT_EQ(paris->childCount(), 1);
 
   // A file row is saved by its ID.
-  w->TreeView1->setCurrentItem(paris->child(0));
-  w->TreeView1Click();
+  w->organizeTab()->TreeView1->setCurrentItem(paris->child(0));
+  w->organizeTab()->TreeView1Click();
   EXPECT_EQ(w->state().CURR_TYPE, "DA");
-  EXPECT_EQ(w->Edit10->text(), "/p/1.jpg");
-  w->Edit9->setText("At the river - evening");
-  w->OrgSavBtn->click();
+  EXPECT_EQ(w->organizeTab()->Edit10->text(), "/p/1.jpg");
+  w->organizeTab()->Edit9->setText("At the river - evening");
+  w->organizeTab()->OrgSavBtn->click();
   EXPECT_EQ(w->catalogTable().rowCount(), 3);
   lv::dataset::View v(w->catalogTable());
   ASSERT_TRUE(v.locate("RecordType;Path", {"DA", "/p/1.jpg"}));
@@ -753,10 +753,10 @@ TEST_F(MainWindowTest, OrganizerNewSaveRenameAndDescribeByID) {
 TEST_F(MainWindowTest, EffectCategoriesAndTransitionListsAreFilledAtStart) {
   auto w = start();
   const QStringList categories = lv::imaging::effects::categories();
-  ASSERT_EQ(w->ListBox1->count(), categories.size());
-  EXPECT_EQ(w->ListBox1->item(0)->text(), "  " + categories.first());
+  ASSERT_EQ(w->editTab()->ListBox1->count(), categories.size());
+  EXPECT_EQ(w->editTab()->ListBox1->item(0)->text(), "  " + categories.first());
   const QStringList transitions = lv::imaging::effects::effectNames("Transition");
-  for (QListWidget* list : {w->ListBox4, w->ListBox12}) {
+  for (QListWidget* list : {w->slideShowTab()->ListBox4, w->mediaTab()->ListBox12}) {
     ASSERT_EQ(list->count(), transitions.size());
     EXPECT_EQ(list->currentRow(), 0);
     EXPECT_EQ(list->item(0)->text(), transitions.first());
@@ -783,5 +783,5 @@ TEST_F(MainWindowTest, DeleteAllAsksThroughTheMessageWindow) {
   });
   deleteAll->trigger();
   EXPECT_EQ(w->catalogTable().rowCount(), 0);
-  EXPECT_EQ(w->TreeView1->topLevelItemCount(), 0);
+  EXPECT_EQ(w->organizeTab()->TreeView1->topLevelItemCount(), 0);
 }

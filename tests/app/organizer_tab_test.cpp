@@ -28,13 +28,13 @@ namespace {
 class OrganizerTabTest : public MainWindowTest {
  protected:
   QTreeWidgetItem* header(TLumivault1& w, const QString& name) {
-    for (int i = 0; i < w.TreeView1->topLevelItemCount(); ++i)
-      if (w.TreeView1->topLevelItem(i)->data(0, kRoleKey).toString() == name) return w.TreeView1->topLevelItem(i);
+    for (int i = 0; i < w.organizeTab()->TreeView1->topLevelItemCount(); ++i)
+      if (w.organizeTab()->TreeView1->topLevelItem(i)->data(0, kRoleKey).toString() == name) return w.organizeTab()->TreeView1->topLevelItem(i);
     return nullptr;
   }
   void select(TLumivault1& w, QTreeWidgetItem* item) {
-    w.TreeView1->setCurrentItem(item);
-    w.TreeView1Click();
+    w.organizeTab()->TreeView1->setCurrentItem(item);
+    w.organizeTab()->TreeView1Click();
   }
   void key(QWidget* target, Qt::Key k) {
     QTest::keyPress(target, k);
@@ -66,47 +66,47 @@ TEST_F(OrganizerTabTest, DoubleClicksOpenPicturesAndPlayLists) {
 
   // A header: its album becomes current, its pictures listed, uploads offered.
   QTreeWidgetItem* trip = header(*w, "Trip");
-  w->TreeView1->setCurrentItem(trip);
-  w->TreeView1DblClick();
+  w->organizeTab()->TreeView1->setCurrentItem(trip);
+  w->organizeTab()->TreeView1DblClick();
   EXPECT_EQ(s.CURR_PHOTOALBUM, "Trip");
-  ASSERT_EQ(w->albumPictureModel()->rowCount(), 2);
+  ASSERT_EQ(w->organizeTab()->albumPictureModel()->rowCount(), 2);
   // Each entry is captioned with the row's name and description.
-  EXPECT_EQ(w->albumPictureModel()->index(1, 0).data().toString(), "2.png - d");
+  EXPECT_EQ(w->organizeTab()->albumPictureModel()->index(1, 0).data().toString(), "2.png - d");
   EXPECT_TRUE(lv::app::toolButtonShown(w->TUpldGoogBtn));
   EXPECT_EQ(w->activeTab(), MainTab::Organize);
 
   // A picture: opened in the editor.
-  w->TreeView1->setCurrentItem(trip->child(0));
-  w->TreeView1DblClick();
+  w->organizeTab()->TreeView1->setCurrentItem(trip->child(0));
+  w->organizeTab()->TreeView1DblClick();
   EXPECT_EQ(w->activeTab(), MainTab::Edit);
   EXPECT_EQ(s.CURRENT_PATH, root.file("p/1.png"));
-  EXPECT_EQ(w->Image1->image().size(), QSize(40, 30));
+  EXPECT_EQ(w->editTab()->Image1->image().size(), QSize(40, 30));
   EXPECT_FALSE(lv::app::toolButtonShown(w->TUpldGoogBtn));
 
   // The album picture list: the previous picture becomes the held one.
   w->setActiveTab(MainTab::Organize);
-  w->ListBox5->setCurrentIndex(w->albumPictureModel()->index(1, 0));
-  w->ListBox5DblClick();
+  w->organizeTab()->ListBox5->setCurrentIndex(w->organizeTab()->albumPictureModel()->index(1, 0));
+  w->organizeTab()->ListBox5DblClick();
   EXPECT_EQ(w->activeTab(), MainTab::Edit);
   EXPECT_EQ(s.CURRENT_PATH, root.file("p/2.png"));
   EXPECT_EQ(s.HLDPATH, root.file("p/1.png"));
-  EXPECT_EQ(w->Image1->image().pixelColor(0, 0), QColor(Qt::blue));
-  EXPECT_EQ(w->Image3->image().size(), QSize(40, 30));
+  EXPECT_EQ(w->editTab()->Image1->image().pixelColor(0, 0), QColor(Qt::blue));
+  EXPECT_EQ(w->editTab()->Image3->image().size(), QSize(40, 30));
 
   // Enter in the tree works like a double click.
   w->setActiveTab(MainTab::Organize);
-  w->TreeView1->setCurrentItem(header(*w, "Trip")->child(0));
-  key(w->TreeView1, Qt::Key_Return);
+  w->organizeTab()->TreeView1->setCurrentItem(header(*w, "Trip")->child(0));
+  key(w->organizeTab()->TreeView1, Qt::Key_Return);
   EXPECT_EQ(s.CURRENT_PATH, root.file("p/1.png"));
 
   // A play-list file goes to the media tab when it exists, and nowhere when not.
   w->setActiveTab(MainTab::Organize);
   QTreeWidgetItem* clips = header(*w, "Clips");
-  w->TreeView1->setCurrentItem(clips->child(1));  // gone.mp4
-  w->TreeView1DblClick();
+  w->organizeTab()->TreeView1->setCurrentItem(clips->child(1));  // gone.mp4
+  w->organizeTab()->TreeView1DblClick();
   EXPECT_EQ(w->activeTab(), MainTab::Organize);
-  w->TreeView1->setCurrentItem(clips->child(0));
-  w->TreeView1DblClick();
+  w->organizeTab()->TreeView1->setCurrentItem(clips->child(0));
+  w->organizeTab()->TreeView1DblClick();
   EXPECT_EQ(w->activeTab(), MainTab::MultiMedia);
   EXPECT_EQ(s.CURRENT_PATH, root.file("v/clip.mp4"));
 }
@@ -121,17 +121,17 @@ TEST_F(OrganizerTabTest, MenuViewPhotoEditDescriptionAndSorts) {
   w->setActiveTab(MainTab::Organize);
   QMenu* menu = w->contextMenu(lv::app::ContextMenu::Organizer);
   select(*w, header(*w, "Trip")->child(0));  // b.png: children are in path order
-  ASSERT_EQ(w->Edit10->text(), root.file("p/b.png"));
+  ASSERT_EQ(w->organizeTab()->Edit10->text(), root.file("p/b.png"));
   menuAction(menu, "View Photo")->trigger();
   EXPECT_EQ(w->activeTab(), MainTab::Edit);
   EXPECT_EQ(w->state().CURRENT_PATH, root.file("p/b.png"));
-  EXPECT_EQ(w->Image1->image().size(), QSize(12, 8));
+  EXPECT_EQ(w->editTab()->Image1->image().size(), QSize(12, 8));
 
   w->setActiveTab(MainTab::Organize);
   w->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
   menuAction(menu, "Edit Description")->trigger();
-  EXPECT_TRUE(waitUntil([&] { return w->Edit9->hasFocus(); }, 2000));
+  EXPECT_TRUE(waitUntil([&] { return w->organizeTab()->Edit9->hasFocus(); }, 2000));
 
   // The sorts set the catalog's own order; the tree keeps its listing.
   auto childTexts = [&] {
@@ -169,21 +169,21 @@ TEST_F(OrganizerTabTest, IconPickerAndMediumButtons) {
   w->setActiveTab(MainTab::Organize);
   select(*w, header(*w, "Trip"));
   dialogs.chooseFiles({root.file("icons/star.png")});
-  QTest::mouseDClick(w->Edit10, Qt::LeftButton);
-  EXPECT_EQ(w->Edit10->text(), root.file("icons/star.png"));
+  QTest::mouseDClick(w->organizeTab()->Edit10, Qt::LeftButton);
+  EXPECT_EQ(w->organizeTab()->Edit10->text(), root.file("icons/star.png"));
   ASSERT_EQ(dialogs.fileCalls().size(), 1u);
   EXPECT_EQ(dialogs.fileCalls()[0].request.filters, lv::app::ToQtNameFilters(lv::app::kPictureFilter));
   EXPECT_FALSE(dialogs.fileCalls()[0].multiple);
   // Cancelled: the field keeps its text. Saved: the album shows the icon path.
-  QTest::mouseDClick(w->Edit10, Qt::LeftButton);  // no answer scripted: cancels
-  EXPECT_EQ(w->Edit10->text(), root.file("icons/star.png"));
-  w->OrgSavBtn->click();
+  QTest::mouseDClick(w->organizeTab()->Edit10, Qt::LeftButton);  // no answer scripted: cancels
+  EXPECT_EQ(w->organizeTab()->Edit10->text(), root.file("icons/star.png"));
+  w->organizeTab()->OrgSavBtn->click();
   lv::dataset::View v(w->catalogTable());
   ASSERT_TRUE(v.locate("RecordType;Name", {" A", "Trip"}));
   EXPECT_EQ(v.text("Path"), root.file("icons/star.png"));
 
   // The medium buttons choose the kind of file row.
-  for (auto [button, kind] : {std::pair{w->RDVIDEO, "DV"}, {w->RDMUSIC, "DM"}, {w->RDALBUM, "DA"}}) {
+  for (auto [button, kind] : {std::pair{w->organizeTab()->RDVIDEO, "DV"}, {w->organizeTab()->RDMUSIC, "DM"}, {w->organizeTab()->RDALBUM, "DA"}}) {
     button->click();
     EXPECT_EQ(w->state().CURR_TYPE, kind);
   }
@@ -197,10 +197,10 @@ TEST_F(OrganizerTabTest, DeleteKeyAsksAndRemovesOnlyThatFile) {
   w->setActiveTab(MainTab::Organize);
   select(*w, header(*w, "Trip")->child(1));
   dialogs.answer(lv::ui::Button::No);
-  key(w->TreeView1, Qt::Key_Delete);
+  key(w->organizeTab()->TreeView1, Qt::Key_Delete);
   EXPECT_EQ(w->catalogTable().rowCount(), 3);
   dialogs.answer(lv::ui::Button::Yes);
-  key(w->TreeView1, Qt::Key_Delete);
+  key(w->organizeTab()->TreeView1, Qt::Key_Delete);
   EXPECT_EQ(dialogs.messageTexts().last(), "Do you want to Delete this Photo - 2.jpg from Photo Album Trip ?");
   EXPECT_EQ(w->catalogTable().rowCount(), 2);
   EXPECT_EQ(rowsOf(*w, " A"), 1);
@@ -228,26 +228,26 @@ TEST_F(OrganizerTabTest, TreesKeepSelectionAndScrollAfterChanges) {
   w->resize(900, 500);
   w->setActiveTab(MainTab::Organize);
   QTreeWidgetItem* chosen = header(*w, "Album 60");
-  w->TreeView1->scrollToItem(chosen);
+  w->organizeTab()->TreeView1->scrollToItem(chosen);
   select(*w, chosen);
-  const int scroll = w->TreeView1->verticalScrollBar()->value();
+  const int scroll = w->organizeTab()->TreeView1->verticalScrollBar()->value();
   ASSERT_GT(scroll, 0);
   const QVariant id = chosen->data(0, kRoleId);
 
   // Describe and save: the same album stays selected and in view.
-  w->Edit9->setText("Beach days");
-  w->OrgSavBtn->click();
-  ASSERT_NE(w->TreeView1->currentItem(), nullptr);
-  EXPECT_EQ(w->TreeView1->currentItem()->data(0, kRoleId), id);
-  EXPECT_EQ(w->TreeView1->verticalScrollBar()->value(), scroll);
+  w->organizeTab()->Edit9->setText("Beach days");
+  w->organizeTab()->OrgSavBtn->click();
+  ASSERT_NE(w->organizeTab()->TreeView1->currentItem(), nullptr);
+  EXPECT_EQ(w->organizeTab()->TreeView1->currentItem()->data(0, kRoleId), id);
+  EXPECT_EQ(w->organizeTab()->TreeView1->verticalScrollBar()->value(), scroll);
   EXPECT_EQ(w->state().CURR_PHOTOALBUM, "Album 60");
 
   // Adding files keeps it too, and the files land in that album.
   dialogs.chooseFiles({"/p/x.jpg", "/p/y.jpg"});
   w->TOpenBtnClick();
-  EXPECT_EQ(w->TreeView1->currentItem()->data(0, kRoleId), id);
-  EXPECT_EQ(w->TreeView1->currentItem()->childCount(), 2);
-  EXPECT_EQ(w->TreeView1->verticalScrollBar()->value(), scroll);
+  EXPECT_EQ(w->organizeTab()->TreeView1->currentItem()->data(0, kRoleId), id);
+  EXPECT_EQ(w->organizeTab()->TreeView1->currentItem()->childCount(), 2);
+  EXPECT_EQ(w->organizeTab()->TreeView1->verticalScrollBar()->value(), scroll);
 }
 
 TEST_F(OrganizerTabTest, ManyFilesAreAddedInStepsAndCanBeCancelled) {
@@ -321,14 +321,14 @@ TEST_F(OrganizerTabTest, NewAndSaveChooseTheSixthGroupOrTheFirst) {
   auto w = start();
   w->setActiveTab(MainTab::Organize);
   select(*w, header(*w, "Trip"));
-  w->CMBGROUP->setCurrentIndex(-1);
-  w->OrgNewBtn->click();
-  EXPECT_EQ(w->CMBGROUP->currentText(), "Vacation");  // the sixth of the defaults
+  w->organizeTab()->CMBGROUP->setCurrentIndex(-1);
+  w->organizeTab()->OrgNewBtn->click();
+  EXPECT_EQ(w->organizeTab()->CMBGROUP->currentText(), "Vacation");  // the sixth of the defaults
   // Fewer groups than six: the first.
-  w->CMBGROUP->clear();
-  w->CMBGROUP->addItems({"Band", "Club"});
-  w->CMBGROUP->setCurrentIndex(-1);
-  w->OrgSavBtn->click();
+  w->organizeTab()->CMBGROUP->clear();
+  w->organizeTab()->CMBGROUP->addItems({"Band", "Club"});
+  w->organizeTab()->CMBGROUP->setCurrentIndex(-1);
+  w->organizeTab()->OrgSavBtn->click();
   lv::dataset::View v(w->catalogTable());
   ASSERT_TRUE(v.locate("RecordType;Name", {" A", "New Photo Album 1"}));
   EXPECT_EQ(v.text("Type"), "Band");

@@ -1,6 +1,7 @@
 #include "tests/support/scripted_ports.h"
 
 #include <QDialog>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace lv::test {
@@ -14,9 +15,11 @@ QStringList ScriptedDialogs::messageTexts() const {
   return out;
 }
 
-ui::Button ScriptedDialogs::message(QWidget*, ui::Severity severity, const QString& title,
+ui::Button ScriptedDialogs::message(QWidget* parent, ui::Severity severity, const QString& title,
                                     const QString& text, const QList<ui::Button>& buttons) {
-  messages_.push_back({severity, title, text, buttons});
+  QWidget* window = parent ? parent->window() : nullptr;
+  messages_.push_back({severity, title, text, buttons, window ? window->objectName() : QString(),
+                       window && window->isVisible()});
   const QList<ui::Button> shown = buttons.isEmpty() ? QList<ui::Button>{ui::Button::Ok} : buttons;
   if (shown.size() == 1) return shown.first();  // a plain notice needs no answer
   if (answers_.empty()) {

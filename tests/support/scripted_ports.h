@@ -21,6 +21,8 @@ class ScriptedDialogs final : public ui::Dialogs {
     QString title;
     QString text;
     QList<ui::Button> buttons;
+    QString parentName;          // object name of the window the box belongs to
+    bool parentShown = false;    // that window was on the screen when asked
   };
   struct FileCall {
     enum Kind { Open, Save, Folder } kind;

@@ -5,6 +5,12 @@
 #include "app/help/help_pages.h"
 #include "app/help/help_window.h"
 #include "app/main_window.h"
+#include "batch/batch_tab.h"
+#include "browse/thumbs_tab.h"
+#include "catalog/organize_tab.h"
+#include "editor/edit_tab.h"
+#include "mail/mail_tab.h"
+#include "slideshow/slideshow_tab.h"
 #include "app/options/styles.h"
 #include "app/options/options_store.h"
 #include "catalog/catalog_schema.h"
@@ -135,8 +141,8 @@ TEST_F(OptionsDialogTest, ControlsCarryTheirNamesAndTexts) {
 
 TEST_F(OptionsDialogTest, OpeningTwiceListsEachSlideShowAndAlbumOnce) {
   auto w = start();
-  w->CMBSLSTHM->addItems({"Summer", "Winter"});
-  w->CMBFAVORITES->addItems({"Family", "Friends", "Trips"});
+  w->thumbsTab()->CMBSLSTHM->addItems({"Summer", "Winter"});
+  w->thumbsTab()->CMBFAVORITES->addItems({"Family", "Friends", "Trips"});
   w->state().START_FAVORITES = "Friends";
   for (int round = 0; round < 2; ++round) {
     withOptions(*w, [](TSetOptn1& d) {
@@ -169,8 +175,8 @@ TEST_F(OptionsDialogTest, OkOnStylesAppliesTheStyleWithItsListColourAndPanelLook
     EXPECT_FALSE(qApp->styleSheet().isEmpty());
     EXPECT_EQ(qApp->styleSheet().toUtf8(), root.read(QStringLiteral("Styles/") + c.style));
     EXPECT_EQ(stored("Style"), c.style);
-    EXPECT_EQ(listTextColourOf(w->StringGrid4).rgba(), c.colour);
-    for (QWidget* panel : {w->Panel1, w->Panel4, w->Panel9})
+    EXPECT_EQ(listTextColourOf(w->mailTab()->StringGrid4).rgba(), c.colour);
+    for (QWidget* panel : {w->slideShowTab()->Panel1, w->batchTab()->Panel4, w->organizeTab()->Panel9})
       EXPECT_EQ(panel->property(kPanelLookProperty).toString(), c.look) << panel->objectName().toStdString();
   }
   // The next start opens with the chosen style.
@@ -204,7 +210,7 @@ TEST_F(OptionsDialogTest, TriedStylesShowAtOnceAndCancelPutsTheLookBack) {
       d.ListBox1->setCurrentItem(item);
       emit d.ListBox1->itemClicked(item);
       EXPECT_EQ(qApp->styleSheet().toUtf8(), root.read(QStringLiteral("Styles/") + t.style));
-      EXPECT_EQ(listTextColourOf(w->StringGrid4).rgba(), t.colour);
+      EXPECT_EQ(listTextColourOf(w->mailTab()->StringGrid4).rgba(), t.colour);
     }
     // A style without a file changes nothing.
     QListWidgetItem* missing = styleItem(d, "Vapor.Style");
@@ -214,7 +220,7 @@ TEST_F(OptionsDialogTest, TriedStylesShowAtOnceAndCancelPutsTheLookBack) {
   });
   EXPECT_EQ(qApp->styleSheet(), startSheet);
   EXPECT_EQ(w->state().STYLE_NAME, "Air.Style");
-  EXPECT_EQ(listTextColourOf(w->StringGrid4).rgba(), 0xFFFFFFFFu);
+  EXPECT_EQ(listTextColourOf(w->mailTab()->StringGrid4).rgba(), 0xFFFFFFFFu);
   EXPECT_EQ(w->optionsDialog()->ListBox1->currentItem()->text(), "Air.Style");
 }
 
@@ -229,16 +235,16 @@ TEST_F(OptionsDialogTest, PressingOptionsKeepsTheWindowPlaceAndThePictureBeingEd
     ASSERT_TRUE(SaveWindowOptions(s));
   }
   auto w = start();
-  ASSERT_FALSE(w->Image1->isEmpty());
+  ASSERT_FALSE(w->editTab()->Image1->isEmpty());
   QImage edited(QSize(40, 30), QImage::Format_RGB32);
   edited.fill(Qt::blue);  // an edit not saved yet
-  w->Image1->setImage(edited);
+  w->editTab()->Image1->setImage(edited);
   w->setGeometry(QRect(120, 90, 900, 600));
   const QRect placed = w->geometry();
 
   withOptions(*w, [](TSetOptn1& d) { d.reject(); });
   EXPECT_EQ(w->geometry(), placed);
-  EXPECT_EQ(w->Image1->image(), edited);
+  EXPECT_EQ(w->editTab()->Image1->image(), edited);
 }
 
 TEST_F(OptionsDialogTest, TheThumbnailFolderIsTakenOnlyFromThePicker) {
@@ -292,8 +298,8 @@ TEST_F(OptionsDialogTest, TheFolderForPhonePhotosIsNeverTheFileSystemRoot) {
 
 TEST_F(OptionsDialogTest, OkOnOptionsStoresTheSettingsForTheNextStart) {
   auto w = start();
-  w->CMBSLSTHM->addItems({"Summer", "Winter"});
-  w->CMBFAVORITES->addItems({"Family"});
+  w->thumbsTab()->CMBSLSTHM->addItems({"Summer", "Winter"});
+  w->thumbsTab()->CMBFAVORITES->addItems({"Family"});
   withOptions(*w, [](TSetOptn1& d) {
     d.CMBSLS->setCurrentText("Winter");
     d.CMBPHOTOALB->setCurrentIndex(0);
@@ -344,20 +350,20 @@ TEST_F(OptionsDialogTest, TheMailToFieldIsFilledFromScratchEveryTime) {
       d.CHKTOEMAIL->setChecked(true);
       d.OKBtn->click();
     });
-    EXPECT_EQ(w->MailToEdit->text(), "a@example.org;b@example.org;") << "round " << round;
+    EXPECT_EQ(w->mailTab()->MailToEdit->text(), "a@example.org;b@example.org;") << "round " << round;
   }
   w->FillToAddresses({"x@example.org", "", "y@example.org"});
   w->FillToAddresses({"x@example.org", "", "y@example.org"});
-  EXPECT_EQ(w->MailToEdit->text(), "x@example.org;y@example.org;");
+  EXPECT_EQ(w->mailTab()->MailToEdit->text(), "x@example.org;y@example.org;");
 
   // The next start fills the field from the stored addresses, once.
   w->close();
   w.reset();
   auto again = start();
-  EXPECT_EQ(again->MailFromEdit->text(), "me@example.org");
-  EXPECT_EQ(again->MailToEdit->text(), "a@example.org;b@example.org;");
+  EXPECT_EQ(again->mailTab()->MailFromEdit->text(), "me@example.org");
+  EXPECT_EQ(again->mailTab()->MailToEdit->text(), "a@example.org;b@example.org;");
   withOptions(*again, [](TSetOptn1& d) { d.reject(); });
-  EXPECT_EQ(again->MailToEdit->text(), "a@example.org;b@example.org;");
+  EXPECT_EQ(again->mailTab()->MailToEdit->text(), "a@example.org;b@example.org;");
 }
 
 TEST_F(OptionsDialogTest, BackupThenRestoreBringsTheCatalogBackIntoTheMainWindow) {

@@ -161,6 +161,44 @@ QByteArray pngClaimingSize(QSize claimed) {
   return png;
 }
 
+QByteArray png16WithKeyColour(const std::vector<std::vector<QRgba64>>& rows, QRgba64 key) {
+  auto chunk = [](const char* type, const QByteArray& data) {
+    QByteArray body = QByteArray(type, 4) + data;
+    QByteArray out(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), out.data());
+    out += body;
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(crc32(body.constData(), body.size()), crc.data());
+    return out + crc;
+  };
+  auto be16 = [](QByteArray& out, quint16 v) {
+    out += char(v >> 8);
+    out += char(v & 0xff);
+  };
+  const int h = int(rows.size()), w = h > 0 ? int(rows[0].size()) : 0;
+  QByteArray ihdr(13, '\0');
+  qToBigEndian<quint32>(quint32(w), ihdr.data());
+  qToBigEndian<quint32>(quint32(h), ihdr.data() + 4);
+  ihdr[8] = 16;  // bits per sample
+  ihdr[9] = 2;   // RGB, no alpha channel
+  QByteArray trns;
+  be16(trns, key.red());
+  be16(trns, key.green());
+  be16(trns, key.blue());
+  QByteArray raw;
+  for (const auto& row : rows) {
+    raw += '\0';  // no filter
+    for (const QRgba64& p : row) {
+      be16(raw, p.red());
+      be16(raw, p.green());
+      be16(raw, p.blue());
+    }
+  }
+  const QByteArray zlib = qCompress(raw).mid(4);  // without Qt's length prefix
+  return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("tRNS", trns) +
+         chunk("IDAT", zlib) + chunk("IEND", {});
+}
+
 QByteArray tgaClaimingSize(QSize claimed) {
   QByteArray tga(18, '\0');
   tga[2] = 2;  // uncompressed true colour

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 namespace Magick {
 class Image;
@@ -41,6 +42,9 @@ QByteArray encodeWithMagick(const QImage& image, const char* coder,
 QByteArray withExifOrientation(const QByteArray& jpeg, int orientation);
 // A valid small PNG whose header (with a correct checksum) claims `claimed`.
 QByteArray pngClaimingSize(QSize claimed);
+// A 16-bit RGB PNG (no alpha channel) whose tRNS chunk makes `key`
+// transparent; `rows` are its pixels, top row first.
+QByteArray png16WithKeyColour(const std::vector<std::vector<QRgba64>>& rows, QRgba64 key);
 // An uncompressed 24-bit TGA header claiming `claimed`, with a few pixel bytes.
 QByteArray tgaClaimingSize(QSize claimed);
 // A PSD header claiming `claimed`, with no pixel data.

@@ -282,6 +282,50 @@ TEST_F(LoadTest, BrokenFilesGiveAnErrorNamingTheFile) {
   }
 }
 
+TEST_F(LoadTest, AMessageCarriesNoEmptyReason) {
+  // A reader that knows no better reason says nothing in brackets.
+  ASSERT_TRUE(root.write("broken.jpg", "not a jpeg at all"));
+  const LoadResult r = readPicture(root.file("broken.jpg"));
+  EXPECT_EQ(r.error, LoadError::Damaged);
+  EXPECT_FALSE(r.message.contains("Unknown error")) << r.message.toStdString();
+  EXPECT_TRUE(r.message.endsWith('.'));
+}
+
+TEST_F(LoadTest, SixteenBitRgbPngKeepsItsTransparentColour) {
+  const QRgba64 key = QRgba64::fromRgba64(0x1234, 0x5678, 0x9abc, 0xffff);
+  // Differs from the key in the low byte of red only: it stays opaque.
+  const QRgba64 near = QRgba64::fromRgba64(0x12ff, 0x5678, 0x9abc, 0xffff);
+  const QRgba64 other = QRgba64::fromRgba64(0xffff, 0x0000, 0x8000, 0xffff);
+  std::vector<std::vector<QRgba64>> rows(12, std::vector<QRgba64>(16, other));
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 8; ++x) rows[y][x] = (x + y) % 2 ? key : near;
+  ASSERT_TRUE(root.write("key16.png", png16WithKeyColour(rows, key)));
+  for (QSize box : {QSize(), QSize(8, 6)}) {
+    LoadOptions o;
+    o.box = box;
+    const LoadResult r = readPicture(root.file("key16.png"), o);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    const QImage img = r.image.convertToFormat(QImage::Format_RGBA64);
+    if (!box.isValid()) {
+      ASSERT_EQ(img.size(), QSize(16, 12));
+      for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) {
+          const QRgba64 p = reinterpret_cast<const QRgba64*>(img.constScanLine(y))[x];
+          const bool transparent = x < 8 && (x + y) % 2;
+          EXPECT_EQ(p.alpha(), transparent ? 0 : 0xffff) << x << "," << y;
+          if (!transparent) {
+            EXPECT_NEAR(p.red() / 257.0, (x < 8 ? 0x12ff : 0xffff) / 257.0, 1.0) << x << "," << y;
+          }
+        }
+    } else {
+      // Scaled: the key half is half transparent, the other half opaque.
+      ASSERT_EQ(img.size(), QSize(8, 6));
+      EXPECT_LT(img.pixelColor(1, 3).alpha(), 200);
+      EXPECT_EQ(img.pixelColor(6, 3).alpha(), 255);
+    }
+  }
+}
+
 TEST_F(LoadTest, RefusedBombStillReportsItsClaimedSize) {
   ASSERT_TRUE(root.write("bomb.png", pngClaimingSize(QSize(30000, 30000))));
   const LoadResult r = readPicture(root.file("bomb.png"));

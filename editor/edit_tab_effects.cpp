@@ -2,7 +2,7 @@
 // parameter and grips on the picture for point parameters. Changes are
 // coalesced (only the latest values are computed) and, while a control is
 // dragged, shown on a copy that fits the window.
-#include "app/main_window.h"
+#include "editor/edit_tab.h"
 
 #include "platform/ui/picture_view.h"
 #include "platform/ui/ports.h"
@@ -25,7 +25,7 @@
 
 #include <functional>
 
-namespace lv::app {
+namespace lv::editor {
 
 using imaging::effects::ParamKind;
 using imaging::effects::ParamRec;
@@ -100,7 +100,12 @@ void fadeIn(QWidget* w, int delayMs) {
 
 }  // namespace
 
-void TLumivault1::ListBox1Click() {
+void TabEdit::FillEffectCategories() {
+  ListBox1->clear();
+  for (const QString& c : imaging::effects::categories()) ListBox1->addItem("  " + c);
+}
+
+void TabEdit::ListBox1Click() {
   QListWidgetItem* category = ListBox1->currentItem();
   if (!category) return;
   QSignalBlocker quiet(ListBox2);
@@ -109,7 +114,7 @@ void TLumivault1::ListBox1Click() {
   for (const QString& name : imaging::effects::effectNames(category->text().trimmed())) ListBox2->addItem("  " + name);
 }
 
-void TLumivault1::ListBox2Click() {
+void TabEdit::ListBox2Click() {
   QListWidgetItem* chosen = ListBox2->currentItem();
   if (!chosen || !chosen->isSelected()) return;
   // The previous effect's grips, controls and object go.
@@ -190,12 +195,12 @@ void TLumivault1::ListBox2Click() {
   // The result with the defaults becomes a new state of the history.
   ApplyEffect();
   QString error;
-  if (!Image2->isEmpty() && !editor::AddUndoImage(state_, undoOwners_, Image1->image(), state_.CURRENT_PATH, &error))
+  if (!Image2->isEmpty() && !AddUndoImage(state(), undoOwners_, Image1->image(), state().CURRENT_PATH, &error))
     ui::warn(this, error);
   ListBox3->doItemsLayout();
 }
 
-void TLumivault1::ApplyEffect() {
+void TabEdit::ApplyEffect() {
   effectPending_ = false;
   if (!effects_.active() || Image2->isEmpty()) return;
   // Always from the picture as loaded: effects do not stack.
@@ -206,10 +211,10 @@ void TLumivault1::ApplyEffect() {
   }
   Image1->setImage(effects_.apply(Image2->image(), Image3->image()));
   placePicture();
-  state_.NEEDSAVE_FLG = true;
+  state().NEEDSAVE_FLG = true;
 }
 
-void TLumivault1::scheduleEffect() {
+void TabEdit::scheduleEffect() {
   // Changes that come faster than they are computed collapse into one.
   if (effectPending_) return;
   effectPending_ = true;
@@ -218,30 +223,30 @@ void TLumivault1::scheduleEffect() {
   });
 }
 
-void TLumivault1::settleEffect() {
+void TabEdit::settleEffect() {
   if (!effectPending_ && !Image1->showsPreview()) return;
   effectDragging_ = false;
   ApplyEffect();
 }
 
-void TLumivault1::setEffectDragging(bool dragging) {
+void TabEdit::setEffectDragging(bool dragging) {
   effectDragging_ = dragging;
   if (!dragging) scheduleEffect();  // the full picture once the control is let go
 }
 
-void TLumivault1::EffectTrackChange(int index, double value) {
+void TabEdit::EffectTrackChange(int index, double value) {
   effects_.setNumber(index, value);
   scheduleEffect();
 }
 
-void TLumivault1::EffectColorChange(int index, const QColor& colour) {
+void TabEdit::EffectColorChange(int index, const QColor& colour) {
   effects_.setColour(index, colour);
   scheduleEffect();
 }
 
-void TLumivault1::EffectPointChange(int index, QPointF at) {
+void TabEdit::EffectPointChange(int index, QPointF at) {
   effects_.setPoint(index, at);
   scheduleEffect();
 }
 
-}  // namespace lv::app
+}  // namespace lv::editor
