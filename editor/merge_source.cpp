@@ -54,7 +54,7 @@ std::optional<MergeSource::Drag> MergeSource::move(QPointF at) {
   }
   moved_ = true;
   s_.WKRECT2 = QRectF(QPointF(s_.WKBGNREG2_X, s_.WKBGNREG2_Y), at).normalized();
-  drag.frame = frameOf(s_.WKRECT2);
+  drag.frame = RubberBand{frameOf(s_.WKRECT2), canvas_.strokeColor(), canvas_.strokeWidth()};
   return drag;
 }
 

@@ -8,6 +8,7 @@
 // become part of its pixels) and a clean copy that restores it.
 
 #include "core/app_state.h"
+#include "editor/rubber_band.h"
 #include "editor/tool_switches.h"
 #include "platform/imaging/canvas.h"
 
@@ -45,7 +46,7 @@ class MergeSource {
   // source (a view overlay). The first move of a drag puts the clean copy
   // back, removing older frames: `restored` then says the picture changed.
   struct Drag {
-    imaging::Figure frame;
+    RubberBand frame;
     bool restored = false;
   };
   std::optional<Drag> move(QPointF at);

@@ -1,7 +1,5 @@
 #include "editor/picture_stroke.h"
 
-#include <QPainter>
-
 #include <cmath>
 
 namespace lv::editor {
@@ -24,13 +22,6 @@ void setShapePenWidth(core::AppState& s, imaging::Canvas& canvas, int value) {
   s.DRWSHPPEN_THK = float(value);
   canvas.setStrokeWidth(value);
 }
-
-QRectF RubberBand::area() const {
-  const double m = width / 2 + 1;
-  return figure.rect.normalized().adjusted(-m, -m, m + 1, m + 1);
-}
-
-void RubberBand::paint(QPainter& painter) const { imaging::paintOutline(painter, figure, colour, width); }
 
 namespace {
 

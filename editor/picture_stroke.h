@@ -14,20 +14,18 @@
 #include "editor/draw_status.h"
 #include "editor/edit_session.h"
 #include "editor/merge_source.h"
+#include "editor/rubber_band.h"
 #include "editor/shape_library.h"
 #include "editor/text_tool.h"
 #include "editor/tool_switches.h"
 #include "platform/imaging/canvas.h"
 
-#include <QColor>
 #include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 
 #include <optional>
-
-class QPainter;
 
 namespace lv::editor {
 
@@ -52,17 +50,6 @@ struct StrokeInputs {
   bool fill = false;               // "Fill Rectangle or Circle"
   ShapePanel shape;
   TextSettings text;
-};
-
-// The outline of the figure being dragged, in picture pixels.
-struct RubberBand {
-  imaging::Figure figure;
-  QColor colour;
-  double width = 1;
-  // The part of the picture the band covers, pen included.
-  QRectF area() const;
-  // Paints the band with a painter whose coordinates are picture pixels.
-  void paint(QPainter& painter) const;
 };
 
 class PictureStroke {

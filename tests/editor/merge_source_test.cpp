@@ -60,7 +60,9 @@ TEST_F(MergeTest, MarkedAreaIsStretchedIntoTheLargerBoxWithItsFrame) {
   const auto second = merge.move({60, 40});
   ASSERT_TRUE(second);
   EXPECT_FALSE(second->restored);
-  EXPECT_EQ(second->frame.rect, QRectF(QPointF(10, 10), QPointF(59, 39)));
+  EXPECT_EQ(second->frame.figure.rect, QRectF(QPointF(10, 10), QPointF(59, 39)));
+  EXPECT_EQ(second->frame.colour, QColor(Qt::black));
+  EXPECT_EQ(second->frame.width, 1);
   EXPECT_EQ(merge.picture(), merge.clean());  // the frame goes into the pixels at the release
   EXPECT_TRUE(merge.release({60, 40}));
   EXPECT_EQ(s.WKRECT2, QRectF(10, 10, 50, 30));
