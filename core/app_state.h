@@ -5,6 +5,8 @@
 
 #include "core/file_types.h"
 
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <array>
@@ -73,10 +75,16 @@ struct AppState {
       RENAME_COUNT = 0;
   int IMAGE_ARRPOS = 0, UNDO_POS = 0;
   FilterPositions filters;  // HLDFILTER_INDEX .. HLDFILTER_INDEX4
-  int WKARCANGLE = 180, WKARCANGLE2 = 180;
-  int WKFONTWIDTH = 100, WKFONTHEIGHT = 100;
-  int WKBGNREG_X = 0, WKBGNREG_Y = 0;
-  int DRAWPEN_THK = 1, DRWSHPPEN_THK = 1;
+  // Drawing on the working picture (positions in picture pixels).
+  float WKARCANGLE = 180, WKARCANGLE2 = 180;
+  float WKFONTWIDTH = 100, WKFONTHEIGHT = 100;
+  float WKBGNREG_X = 0, WKBGNREG_Y = 0, WKENDREG_X = 0, WKENDREG_Y = 0;
+  QPointF P1, P2;
+  QRectF WKRECT;
+  float DRAWPEN_THK = 1, DRWSHPPEN_THK = 1;
+  // Marking the merge area on the merge source (its pixels).
+  float WKBGNREG2_X = 0, WKBGNREG2_Y = 0, WKENDREG2_X = 0, WKENDREG2_Y = 0;
+  QRectF WKRECT2;
   int HLDLIST8_INDEX = -1;
 
   // Colours (ARGB).

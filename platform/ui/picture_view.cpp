@@ -47,6 +47,26 @@ void PictureView::clearPreview() {
   update();
 }
 
+void PictureView::setOverlay(std::function<void(QPainter&)> paint, const QRectF& area) {
+  const QRect before = controlArea(overlayArea_);
+  overlay_ = std::move(paint);
+  overlayArea_ = area;
+  update(before | controlArea(area));
+}
+
+void PictureView::clearOverlay() {
+  if (!overlay_) return;
+  overlay_ = nullptr;
+  update(controlArea(overlayArea_));
+  overlayArea_ = QRectF();
+}
+
+QRect PictureView::controlArea(const QRectF& picture) const {
+  if (picture.isNull() || image_.isNull()) return {};
+  const QRectF r(toControl(picture.topLeft()), toControl(picture.bottomRight()));
+  return r.normalized().toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
 QRect PictureView::drawnRect() const {
   const QRect area(QPoint(0, 0), (QSizeF(size()) / scale_).toSize());
   return fit_ == Fit::Stretch ? area : QStyle::alignedRect(layoutDirection(), alignment_, image_.size(), area);
@@ -82,6 +102,11 @@ void PictureView::paintEvent(QPaintEvent*) {
     p.drawImage(target, preview_.isNull() ? image_ : preview_);
   } else {
     p.drawImage(target.topLeft(), image_);
+  }
+  if (overlay_) {
+    p.translate(target.topLeft());
+    p.scale(double(target.width()) / image_.width(), double(target.height()) / image_.height());
+    overlay_(p);
   }
 }
 

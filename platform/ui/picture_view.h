@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 namespace lv::ui {
 
 class PictureView : public QWidget {
@@ -42,6 +44,14 @@ class PictureView : public QWidget {
   void clearPreview();
   bool showsPreview() const { return !preview_.isNull(); }
 
+  // Something painted over the picture, such as a rubber band: `paint`
+  // gets a painter whose coordinates are picture pixels; `area` (picture
+  // pixels) bounds what it paints, so a change repaints only that part.
+  // The picture itself is left as it is.
+  void setOverlay(std::function<void(QPainter&)> paint, const QRectF& area);
+  void clearOverlay();
+  bool hasOverlay() const { return bool(overlay_); }
+
  signals:
   void imageChanged();
 
@@ -52,8 +62,13 @@ class PictureView : public QWidget {
   // Where the picture is drawn, in unscaled control units.
   QRect drawnRect() const;
 
+  // A rectangle of picture pixels as the control's area that shows it.
+  QRect controlArea(const QRectF& picture) const;
+
   QImage image_;
   QImage preview_;
+  std::function<void(QPainter&)> overlay_;
+  QRectF overlayArea_;
   Fit fit_ = Fit::OwnSize;
   Qt::Alignment alignment_ = Qt::AlignCenter;
   double scale_ = 1.0;

@@ -1,5 +1,7 @@
 #include "platform/ui/picture_view.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 using lv::ui::PictureView;
@@ -54,4 +56,39 @@ TEST(PictureViewTest, PreviewLeavesThePictureAndGoesWithTheNext) {
   view.setImage(img);
   EXPECT_FALSE(view.showsPreview());
   EXPECT_EQ(view.grab().toImage().pixelColor(90, 40), QColor(Qt::red));
+}
+
+TEST(PictureViewTest, OverlayIsPaintedInPicturePixelsOverThePicture) {
+  PictureView view;
+  QImage img(100, 50, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  view.setImage(img);
+  view.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  struct Case {
+    QSize control;
+    double scale;
+    PictureView::Fit fit;
+    QRect shown;  // where picture pixels (10,10)-(19,14) show in the control
+  } cases[] = {
+      {{100, 50}, 1, PictureView::Fit::OwnSize, QRect(10, 10, 10, 5)},
+      {{200, 100}, 2, PictureView::Fit::OwnSize, QRect(20, 20, 20, 10)},
+      {{300, 100}, 1, PictureView::Fit::Stretch, QRect(30, 20, 30, 10)},
+  };
+  for (const Case& c : cases) {
+    view.setScale(1);
+    view.resize(c.control / c.scale);
+    view.setScale(c.scale);
+    view.setFit(c.fit);
+    view.setOverlay([](QPainter& p) { p.fillRect(QRectF(10, 10, 10, 5), Qt::red); }, QRectF(10, 10, 10, 5));
+    EXPECT_TRUE(view.hasOverlay());
+    const QImage shown = view.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(c.shown.topLeft()), QColor(Qt::red)) << c.scale;
+    EXPECT_EQ(shown.pixelColor(c.shown.bottomRight()), QColor(Qt::red)) << c.scale;
+    EXPECT_EQ(shown.pixelColor(c.shown.bottomRight() + QPoint(1, 1)), QColor(Qt::white)) << c.scale;
+    EXPECT_EQ(shown.pixelColor(c.shown.topLeft() - QPoint(1, 1)), QColor(Qt::white)) << c.scale;
+    EXPECT_EQ(view.image(), img);
+    view.clearOverlay();
+    EXPECT_FALSE(view.hasOverlay());
+    EXPECT_EQ(view.grab().toImage().pixelColor(c.shown.topLeft()), QColor(Qt::white));
+  }
 }
