@@ -156,7 +156,8 @@ QByteArray SharedThumbnails::uriOf(const QString& path) {
 }
 
 SharedThumbnails::SharedThumbnails(const QString& folder)
-    : folder_(folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath())) {}
+    : folder_(folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath())),
+      realFolder_(folder_.isEmpty() ? QString() : QFileInfo(folder_).canonicalFilePath()) {}
 
 QString SharedThumbnails::thumbnailPath(const QString& file, Size size) const {
   const QByteArray name = QCryptographicHash::hash(uriOf(file), QCryptographicHash::Md5).toHex();
@@ -175,9 +176,10 @@ bool SharedThumbnails::covers(const QString& file) const {
   const QString inside = folder_ + QLatin1Char('/');
   if (QFileInfo(file).absoluteFilePath().startsWith(inside)) return false;
   // Also through links, either way round.
+  const QString realFolder = realFolder_.isEmpty() ? QFileInfo(folder_).canonicalFilePath() : realFolder_;
+  if (realFolder.isEmpty()) return true;  // not made yet: nothing is inside
   const QString real = QFileInfo(file).canonicalFilePath();
-  const QString realFolder = QFileInfo(folder_).canonicalFilePath();
-  return real.isEmpty() || realFolder.isEmpty() || !real.startsWith(realFolder + QLatin1Char('/'));
+  return real.isEmpty() || !real.startsWith(realFolder + QLatin1Char('/'));
 }
 
 SharedThumbnails::Found SharedThumbnails::find(const QString& file, const FileStamp& stamp, Size size) const {

@@ -66,7 +66,8 @@ class SharedThumbnails {
   bool storeFailure(const QString& file, const FileStamp& stamp) const;
 
  private:
-  QString folder_;  // absolute, without a trailing "/"
+  QString folder_;      // absolute, without a trailing "/"
+  QString realFolder_;  // the same with links resolved, when it existed at the start
 };
 
 }  // namespace lv::browse

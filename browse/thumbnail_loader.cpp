@@ -152,7 +152,7 @@ void ThumbnailLoader::work(const std::shared_ptr<Batch>& batch) {
   while (batch->generation == generation_.load()) {  // a superseded request just stops
     const int i = batch->take();
     if (i < 0) return;
-    load(*batch, batch->paths[i]);
+    load(*batch, batch->paths.at(i));  // at(): the list is shared with other threads, never detach it
     if (batch->remaining.fetch_sub(1) == 1) finish(batch->generation);
   }
 }

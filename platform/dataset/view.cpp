@@ -164,6 +164,10 @@ bool ViewPrivate::spendPatch() {
 
 void ViewPrivate::inserted(Row* r) {
   if (stale() || !matches(r)) return;
+  if (!pending() && !list.empty() && less(list.back(), r)) {
+    list.push_back(r);  // after every row (a new ID in ID order): nothing moves
+    return;
+  }
   if (deferring() && !list.empty()) {
     added.insert(r);
     return;

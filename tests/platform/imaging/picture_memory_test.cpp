@@ -94,7 +94,9 @@ TEST(PictureMemoryTest, AClosedLargePictureLeavesTheProgramAsLargeAsBefore) {
   EXPECT_GE(heldPictureMemory(), size_t(2) * 6000 * 4000 * 4);
   releaseHeldPictureMemory();
   EXPECT_EQ(heldPictureMemory(), 0u);
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's allocator holds freed memory back on purpose
   EXPECT_LT(residentBytes() - before, 50 * kMB);
+#endif
 }
 
 TEST(PictureMemoryTest, HeldMemoryGoesBackByItselfOnceIdle) {
