@@ -162,42 +162,77 @@ namespace {
 // its own; the kernel is symmetric, so taps at equal distance are added
 // before their one multiply.
 
-using U8x8 = uint8_t __attribute__((vector_size(8)));
-using U16x8 = uint16_t __attribute__((vector_size(16)));
-constexpr int kLanes = 8;
-
-inline U16x8 widen(const uchar* p) {
-  U8x8 v;
-  std::memcpy(&v, p, sizeof v);
-  return __builtin_convertvector(v, U16x8);
-}
-
 // o[j] = (128 + sum over t <= 2r of w[min(t, 2r - t)] * src[t][j]) >> 8 for
-// j < n, where `w` holds the weights from the outer tap to the middle one,
-// each in every lane. Written with explicit vectors: the sums of a run of
-// bytes stay in registers while every tap is added.
-void convolveLine(const uchar* const* src, int r, const U16x8* w, int n, uchar* o) {
-  constexpr int kRun = 32, kVectors = kRun / kLanes;
+// j < n, where `w` holds the weights from the outer tap to the middle one.
+// Written with explicit vectors of `Lanes` 16-bit sums: the sums of a run of
+// bytes stay in registers while every tap is added. Inlined into callers
+// built for a given instruction set.
+template <int Lanes>
+struct Vectors;
+template <>
+struct Vectors<8> {
+  typedef uint8_t Bytes __attribute__((vector_size(8)));
+  typedef uint16_t Sums __attribute__((vector_size(16)));
+};
+template <>
+struct Vectors<16> {
+  typedef uint8_t Bytes __attribute__((vector_size(16)));
+  typedef uint16_t Sums __attribute__((vector_size(32)));
+};
+
+template <int Lanes>
+[[gnu::always_inline]] inline void convolveLineWith(const uchar* const* src, int r, const uint16_t* w, int n,
+                                                   uchar* o) {
+  using Bytes = typename Vectors<Lanes>::Bytes;
+  using Sums = typename Vectors<Lanes>::Sums;
+  constexpr int kVectors = 4, kRun = kVectors * Lanes;
+  constexpr int kMaxRadius = 15;
+  Sums weight[kMaxRadius + 1];
+  for (int t = 0; t <= r; ++t) weight[t] = Sums{} + w[t];
+  const Sums half = Sums{} + 128;
   int j0 = 0;
   for (; j0 + kRun <= n; j0 += kRun) {
-    U16x8 acc[kVectors];
-    const U16x8 half = U16x8{} + 128;
-    for (int v = 0; v < kVectors; ++v) acc[v] = half + w[r] * widen(src[r] + j0 + v * kLanes);
+    Sums acc[kVectors];
+    for (int v = 0; v < kVectors; ++v) {
+      Bytes m;
+      std::memcpy(&m, src[r] + j0 + v * Lanes, sizeof m);
+      acc[v] = half + weight[r] * __builtin_convertvector(m, Sums);
+    }
     for (int t = 0; t < r; ++t) {
       const uchar* a = src[t] + j0;
       const uchar* b = src[2 * r - t] + j0;
-      for (int v = 0; v < kVectors; ++v) acc[v] += w[t] * (widen(a + v * kLanes) + widen(b + v * kLanes));
+      for (int v = 0; v < kVectors; ++v) {
+        Bytes x, y;
+        std::memcpy(&x, a + v * Lanes, sizeof x);
+        std::memcpy(&y, b + v * Lanes, sizeof y);
+        acc[v] += weight[t] * (__builtin_convertvector(x, Sums) + __builtin_convertvector(y, Sums));
+      }
     }
     for (int v = 0; v < kVectors; ++v) {
-      const U8x8 bytes = __builtin_convertvector(acc[v] >> 8, U8x8);
-      std::memcpy(o + j0 + v * kLanes, &bytes, sizeof bytes);
+      const Bytes bytes = __builtin_convertvector(acc[v] >> 8, Bytes);
+      std::memcpy(o + j0 + v * Lanes, &bytes, sizeof bytes);
     }
   }
   for (; j0 < n; ++j0) {
-    unsigned sum = 128 + w[r][0] * src[r][j0];
-    for (int t = 0; t < r; ++t) sum += w[t][0] * (src[t][j0] + src[2 * r - t][j0]);
+    unsigned sum = 128 + w[r] * src[r][j0];
+    for (int t = 0; t < r; ++t) sum += w[t] * (src[t][j0] + src[2 * r - t][j0]);
     o[j0] = uchar(sum >> 8);
   }
+}
+
+void convolveLineBase(const uchar* const* src, int r, const uint16_t* w, int n, uchar* o) {
+  convolveLineWith<8>(src, r, w, n, o);
+}
+
+[[gnu::target("avx2")]] void convolveLineAvx2(const uchar* const* src, int r, const uint16_t* w, int n, uchar* o) {
+  convolveLineWith<16>(src, r, w, n, o);
+}
+
+using ConvolveLine = void (*)(const uchar* const*, int, const uint16_t*, int, uchar*);
+
+ConvolveLine bestConvolveLine() {
+  static const ConvolveLine best = __builtin_cpu_supports("avx2") ? convolveLineAvx2 : convolveLineBase;
+  return best;
 }
 
 QImage smallGaussian(const QImage& src, double sigma) {
@@ -213,8 +248,7 @@ QImage smallGaussian(const QImage& src, double sigma) {
     given += (i < r ? 2 : 1) * w[size_t(i)];
   }
   w[size_t(r)] = uint16_t(w[size_t(r)] + 256 - given);  // the rounding rest on the middle tap
-  std::vector<U16x8> weights(w.size());
-  for (size_t i = 0; i < w.size(); ++i) weights[i] = U16x8{} + w[i];
+  const ConvolveLine convolveLine = bestConvolveLine();
 
   const int width = src.width(), h = src.height(), n = 4 * width;
   const uchar* in = src.constBits();
@@ -231,12 +265,12 @@ QImage smallGaussian(const QImage& src, double sigma) {
     for (int t = 0; t < taps; ++t) shifted[size_t(t)] = padded.data() + 4 * t;
     for (int y = y0; y < y1; ++y) {
       for (int t = 0; t < taps; ++t) rows[size_t(t)] = in + std::clamp(y + t - r, 0, h - 1) * inStride;
-      convolveLine(rows.data(), r, weights.data(), n, line);
+      convolveLine(rows.data(), r, w.data(), n, line);
       for (int i = 0; i < r; ++i) {
         std::copy_n(line, 4, padded.data() + 4 * i);
         std::copy_n(line + 4 * (width - 1), 4, line + 4 * (width + i));
       }
-      convolveLine(shifted.data(), r, weights.data(), n, outBits + y * outStride);
+      convolveLine(shifted.data(), r, w.data(), n, outBits + y * outStride);
     }
   });
   return out;
