@@ -24,6 +24,7 @@
 #include <sys/resource.h>
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -270,7 +271,9 @@ void printRow(const char* name, const Figures& f, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // The thumbnail model holds pixmaps: a GUI application, on no screen.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
   const QStringList args = app.arguments();
   if (args.size() >= 4 && args[1] == QLatin1String("--generate"))
     return generate(args[2], args[3].toInt());
