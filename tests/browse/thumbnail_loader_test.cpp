@@ -202,7 +202,7 @@ TEST_F(ThumbnailLoaderTest, ANewRequestSupersedesTheOldOne) {
 TEST_F(ThumbnailLoaderTest, FilesOnScreenComeFirstAndTheRestFollowsOnFromThem) {
   QStringList paths;
   for (int i = 0; i < 30; ++i)
-    paths << makeJpeg(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), QSize(400, 300), Qt::red);
+    paths << makeJpeg(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), QSize(1200, 900), Qt::red);
   ThumbnailLoader loader(1);
   loader.setSharedFolder({});  // every file decoded, none served from an earlier test
   QStringList order;
@@ -214,22 +214,28 @@ TEST_F(ThumbnailLoaderTest, FilesOnScreenComeFirstAndTheRestFollowsOnFromThem) {
   Recorder rec(loader);
   ASSERT_TRUE(rec.waitFinished(gen));
   ASSERT_EQ(order.size(), 30);
-  // The single thread may have taken the first file before the hint came.
-  if (order.first() == paths[0]) order.removeFirst();
-  QStringList expected{paths[22], paths[20], paths[21]};
+  // The thread may have taken the first files, in order, before the hint came.
+  qsizetype early = 0;
+  while (early < order.size() && order[early] == paths[early]) ++early;
+  QStringList expected = paths.mid(0, early);
+  expected << paths[22] << paths[20] << paths[21];
   for (int i = 23; i < 30; ++i) expected << paths[i];
-  for (int i = 0; i < 20; ++i)
-    if (!(i == 0 && order.size() == 29)) expected << paths[i];
+  for (qsizetype i = early; i < 20; ++i) expected << paths[i];
   EXPECT_EQ(order, expected);
 
-  // Scrolling on: a new hint replaces the old one.
+  // Scrolling on: a new hint replaces the old one (of which the thread may
+  // have started some files meanwhile).
   order.clear();
   loader.clearCache();
   const int again = loader.request(paths, kBox);
   loader.prioritize(again, {3, 4});
   loader.prioritize(again, {10});
   ASSERT_TRUE(rec.waitFinished(again));
-  if (order.first() == paths[0]) order.removeFirst();
+  early = 0;
+  while (early < order.size() && order[early] == paths[early]) ++early;
+  order = order.mid(early);
+  for (const int i : {3, 4})
+    if (!order.isEmpty() && order.first() == paths[i]) order.removeFirst();
   ASSERT_GE(order.size(), 2);
   EXPECT_EQ(order.mid(0, 2), (QStringList{paths[10], paths[11]}));
 }

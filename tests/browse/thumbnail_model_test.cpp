@@ -147,7 +147,7 @@ TEST_F(ThumbnailModelTest, VisibleRowsAreLoadedFirstAlsoAfterRowsWereRemoved) {
   QStringList paths;
   for (int i = 0; i < 30; ++i) {
     const QString name = QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
-    EXPECT_TRUE(root.write(name, test::encoded(test::picture(QSize(300, 200), Qt::red), "jpeg", 90)));
+    EXPECT_TRUE(root.write(name, test::encoded(test::picture(QSize(1200, 800), Qt::red), "jpeg", 90)));
     paths << root.file(name);
   }
   ThumbnailLoader loader(1);
@@ -162,9 +162,15 @@ TEST_F(ThumbnailModelTest, VisibleRowsAreLoadedFirstAlsoAfterRowsWereRemoved) {
   model.setVisibleRows(15, 17);         // p20 to p22
   model.setVisibleRows(22, 40);         // scrolled on: p27 to p29, the rest clipped
   ASSERT_TRUE(waitUntil([&] { return done.count() == 1; }));
-  if (order.first() == paths[0]) order.removeFirst();  // taken before the hint came
-  ASSERT_GE(order.size(), 4);
-  EXPECT_EQ(order.mid(0, 4), (QStringList{paths[27], paths[28], paths[29], paths[order.size() == 30 ? 0 : 1]}));
+  // The thread may have taken files in order before the first hint, and
+  // some of the first hint's before the second.
+  qsizetype early = 0;
+  while (early < order.size() && order[early] == paths[early]) ++early;
+  order = order.mid(early);
+  for (const int i : {20, 21, 22})
+    if (!order.isEmpty() && order.first() == paths[i]) order.removeFirst();
+  ASSERT_GE(order.size(), 3);
+  EXPECT_EQ(order.mid(0, 3), (QStringList{paths[27], paths[28], paths[29]}));
 }
 
 TEST_F(ThumbnailModelTest, PicturesAddedFromMemoryAndRemovedEntries) {
