@@ -27,13 +27,25 @@ int ThumbnailModel::showFiles(ThumbnailLoader& loader, const QStringList& paths,
   entries_.clear();
   entries_.reserve(std::size_t(paths.size()));
   for (const QString& path : paths)
-    entries_.push_back(Entry{path, QFileInfo(path).fileName(), {}, QPixmap(), false});
+    entries_.push_back(Entry{path, QFileInfo(path).fileName(), {}, QPixmap(), false, int(entries_.size())});
   reindex();
   unreadable_ = unreadable;
   endResetModel();
   // Requested after the reset, so no result can arrive for an old entry set.
   generation_ = loader.request(paths, box);
   return generation_;
+}
+
+void ThumbnailModel::setVisibleRows(int first, int last) {
+  if (!loader_ || generation_ < 0) return;
+  first = std::max(first, 0);
+  last = std::min(last, int(entries_.size()) - 1);
+  std::vector<int> wanted;
+  for (int row = first; row <= last; ++row) {
+    const Entry& e = entries_[std::size_t(row)];
+    if (!e.loaded && e.request >= 0) wanted.push_back(e.request);
+  }
+  loader_->prioritize(generation_, wanted);
 }
 
 void ThumbnailModel::setLabels(const QStringList& captions, const QStringList& hints) {
@@ -49,7 +61,7 @@ void ThumbnailModel::setLabels(const QStringList& captions, const QStringList& h
 void ThumbnailModel::addPicture(const QString& key, const QString& caption, const QImage& image) {
   const int row = int(entries_.size());
   beginInsertRows(QModelIndex(), row, row);
-  entries_.push_back(Entry{key, caption, {}, QPixmap::fromImage(image), true});
+  entries_.push_back(Entry{key, caption, {}, QPixmap::fromImage(image), true, -1});
   rows_.insert(key, row);
   endInsertRows();
 }

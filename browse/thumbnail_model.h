@@ -36,6 +36,11 @@ class ThumbnailModel : public QAbstractListModel {
   // `loader` for their thumbnails fitting `box`. Returns the generation.
   int showFiles(ThumbnailLoader& loader, const QStringList& paths, QSize box,
                 WhenUnreadable unreadable = WhenUnreadable::Remove);
+  // The rows [first, last] are on screen: their pictures are made before
+  // all others, the nearest rows below them next. Call it whenever the
+  // visible rows change (scrolling, resizing, a new listing shown); rows out
+  // of range are clipped, and loaded rows are passed over.
+  void setVisibleRows(int first, int last);
   // Gives the entries of the current listing their own captions and hints,
   // row by row (rows beyond either list keep theirs).
   void setLabels(const QStringList& captions, const QStringList& hints);
@@ -64,6 +69,7 @@ class ThumbnailModel : public QAbstractListModel {
     QString hint;
     QPixmap picture;
     bool loaded = false;
+    int request = -1;  // index in the loader's request, -1 for none
   };
   void onReady(int generation, const QString& path, const QImage& image);
   void onFailed(int generation, const QString& path, const QString& message);

@@ -128,6 +128,7 @@ void BM_AppendOnePostEach(benchmark::State& state) {
   if (!t.open(fixture().copy("Append.cds"))) return state.SkipWithError("open failed");
   View sorted(t);
   sorted.setOrder("RecordType;LinkName;Path");
+  benchmark::DoNotOptimize(sorted.recordCount());  // sorted once, before the timing
   std::mt19937 rng(7);
   int n = 0;
   for (auto _ : state) {
@@ -145,6 +146,7 @@ void BM_AppendBulk1000(benchmark::State& state) {
   if (!t.open(fixture().copy("Bulk.cds"))) return state.SkipWithError("open failed");
   View sorted(t);
   sorted.setOrder("RecordType;LinkName;Path");
+  benchmark::DoNotOptimize(sorted.recordCount());  // sorted once, before the timing
   std::mt19937 rng(7);
   int n = 0;
   for (auto _ : state) {

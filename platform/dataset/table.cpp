@@ -208,7 +208,8 @@ bool TablePrivate::canWrite(QString* error) {
   if (!open) return setError(error, QStringLiteral("the table is not open"));
   if (bulkDepth > 0 && bulkFailed)
     return setError(error, QStringLiteral("%1: an earlier change in this bulk failed (%2)").arg(display(), bulkError));
-  if (db && !(fileIdOf(path) == fileId))
+  // Inside a bulk the file is checked when it begins and when it commits.
+  if (db && bulkDepth == 0 && !(fileIdOf(path) == fileId))
     return setError(error, QStringLiteral("%1: the file was removed or replaced since it was opened; reload it")
                                .arg(display()));
   return true;
@@ -352,6 +353,8 @@ bool TablePrivate::endBulk(bool commit, QString* error) {
   }
   const bool ok = commit && !bulkFailed;
   if (!ok && commit) setError(error, bulkError);
+  // Views take in what the bulk changed while the rows it removed still exist.
+  for (ViewPrivate* v : views) v->settle();
   dropUndo();
   bulkDepth = 0;
   bulkFailed = false;
@@ -363,6 +366,9 @@ void TablePrivate::failBulk(const QString& why) {
   bulkFailed = true;
   bulkError = why;
   if (db && !sqlite3_get_autocommit(db.get())) exec(db.get(), "ROLLBACK", nullptr);
+  // Views rebuild from their cursor after the rows are put back; that cursor
+  // must be where post-by-post changes would have left it.
+  for (ViewPrivate* v : views) v->settle();
   undoMemory();
 }
 

@@ -2,6 +2,7 @@
 // Private parts of Table and View.
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/dataset/cell.h"
@@ -100,6 +101,14 @@ struct ViewPrivate {
   quint64 gen = 0;
   int patches = 0;  // patches since the list was last read
 
+  // Inside a bulk, changes that do not touch the current row are collected
+  // here and merged into `list` in one pass on the next read or when the
+  // bulk ends, instead of patching the list once per post. While any are
+  // pending, `list` and `cur` are as of the last merge (rows in `dropped`
+  // may already hold new values) and the current row is known by `curId`.
+  std::unordered_set<Row*> added;          // rows to merge in, at their present place
+  std::unordered_set<const Row*> dropped;  // entries of `list` to take out
+
   qint64 curId = 0;  // the current row, 0 when unknown
   qsizetype cur = 0;
   bool eof = true, bof = true;
@@ -114,9 +123,13 @@ struct ViewPrivate {
   bool less(const Row* a, const Row* b) const;
   bool matches(const Row* r) const { return matchesAll(conditions, *r); }
   bool stale() const { return !built || !t() || gen != t()->generation; }
+  bool pending() const { return !added.empty() || !dropped.empty(); }
+  bool deferring() const;  // a bulk is running and the list may wait
+  void merge();            // applies what is pending
+  void settle();           // merges, or forgets what is pending when stale
   void ensure();
   void rebuild();
-  void sortList();
+  void sortRows(std::vector<Row*>& rows) const;  // into this view's order
   qsizetype position(const Row* r) const;  // index in `list`, or -1
   void syncCurrent();
   bool spendPatch();

@@ -27,14 +27,67 @@ bool ViewPrivate::less(const Row* a, const Row* b) const {
   return a->id < b->id;
 }
 
+bool ViewPrivate::deferring() const {
+  const TablePrivate* tp = t();
+  return tp && tp->bulkDepth > 0;
+}
+
 void ViewPrivate::ensure() {
-  if (stale()) rebuild();
+  if (stale())
+    rebuild();
+  else if (pending())
+    merge();
   patches = 0;
+}
+
+void ViewPrivate::merge() {
+  if (!dropped.empty()) {
+    std::erase_if(list, [this](const Row* r) { return dropped.count(r) != 0; });
+    dropped.clear();
+  }
+  if (!added.empty()) {
+    std::vector<Row*> incoming(added.begin(), added.end());
+    added.clear();
+    sortRows(incoming);
+    // Each incoming row finds its place by binary search (few against many
+    // compare far less than a plain merge), the runs between move whole.
+    std::vector<Row*> merged;
+    merged.reserve(list.size() + incoming.size());
+    auto from = list.begin();
+    for (Row* r : incoming) {
+      const auto at = std::upper_bound(from, list.end(), r, [this](const Row* a, const Row* b) { return less(a, b); });
+      merged.insert(merged.end(), from, at);
+      merged.push_back(r);
+      from = at;
+    }
+    merged.insert(merged.end(), from, list.end());
+    list.swap(merged);
+  }
+  // Deferred changes never touch the current row, so it is still there.
+  if (curId != 0) {
+    if (const Row* r = t()->find(curId)) {
+      const qsizetype index = position(r);
+      if (index >= 0) cur = index;
+    }
+  }
+  syncCurrent();
+}
+
+void ViewPrivate::settle() {
+  if (!pending()) return;
+  if (stale()) {
+    added.clear();
+    dropped.clear();
+  } else {
+    merge();
+  }
 }
 
 void ViewPrivate::rebuild() {
   TablePrivate* tp = t();
   list.clear();
+  added.clear();
+  dropped.clear();
   if (tp) {
     if (conditions.empty()) {
       list.assign(tp->rows.begin(), tp->rows.end());
@@ -42,7 +95,7 @@ void ViewPrivate::rebuild() {
       for (Row* r : tp->rows)
         if (matches(r)) list.push_back(r);
     }
-    if (!order.empty()) sortList();
+    if (!order.empty()) sortRows(list);  // the table keeps ID order
     gen = tp->generation;
   }
   built = true;
@@ -62,7 +115,11 @@ void ViewPrivate::rebuild() {
   }
 }
 
-void ViewPrivate::sortList() {
+void ViewPrivate::sortRows(std::vector<Row*>& rows) const {
+  if (order.empty()) {  // ID order
+    std::sort(rows.begin(), rows.end(), [](const Row* a, const Row* b) { return a->id < b->id; });
+    return;
+  }
   // Sorting pairs of (cells, row) saves one pointer chase per comparison,
   // which is most of the cost on a large table.
   struct Keyed {
@@ -70,8 +127,8 @@ void ViewPrivate::sortList() {
     Row* row;
   };
   std::vector<Keyed> keyed;
-  keyed.reserve(list.size());
-  for (Row* r : list) keyed.push_back({r->cells.data(), r});
+  keyed.reserve(rows.size());
+  for (Row* r : rows) keyed.push_back({r->cells.data(), r});
   std::sort(keyed.begin(), keyed.end(), [this](const Keyed& a, const Keyed& b) {
     for (int f : order) {
       const int c = compareCells(a.cells[f], b.cells[f]);
@@ -79,7 +136,7 @@ void ViewPrivate::sortList() {
     }
     return a.row->id < b.row->id;
   });
-  for (std::size_t i = 0; i < keyed.size(); ++i) list[i] = keyed[i].row;
+  for (std::size_t i = 0; i < keyed.size(); ++i) rows[i] = keyed[i].row;
 }
 
 qsizetype ViewPrivate::position(const Row* r) const {
@@ -106,7 +163,17 @@ bool ViewPrivate::spendPatch() {
 }
 
 void ViewPrivate::inserted(Row* r) {
-  if (stale() || !matches(r) || !spendPatch()) return;
+  if (stale() || !matches(r)) return;
+  if (!pending() && !list.empty() && less(list.back(), r)) {
+    list.push_back(r);  // after every row (a new ID in ID order): nothing moves
+    return;
+  }
+  if (deferring() && !list.empty()) {
+    added.insert(r);
+    return;
+  }
+  if (pending()) merge();
+  if (!spendPatch()) return;
   const auto it = std::upper_bound(list.begin(), list.end(), r,
                                    [this](const Row* a, const Row* b) { return less(a, b); });
   const qsizetype pos = it - list.begin();
@@ -127,6 +194,13 @@ void ViewPrivate::removing(Row* r) {
     if (current) curId = 0;  // the rebuild keeps the position instead
     return;
   }
+  if (deferring() && !current) {
+    // A row still waiting to be merged in just goes; one in the list is
+    // taken out at the merge.
+    if (added.erase(r) == 0 && matches(r)) dropped.insert(r);
+    return;
+  }
+  if (pending()) merge();
   const qsizetype pos = position(r);
   if (pos < 0) return;
   if (!spendPatch()) {
@@ -147,6 +221,12 @@ void ViewPrivate::removing(Row* r) {
 void ViewPrivate::updating(Row* r) {
   following = r->id == curId;
   if (stale()) return;
+  if (deferring() && !following) {
+    // Out of the list now (by its old values), back in at the merge.
+    if (matches(r) && added.erase(r) == 0) dropped.insert(r);
+    return;
+  }
+  if (pending()) merge();
   const qsizetype pos = position(r);
   if (pos < 0 || !spendPatch()) return;
   list.erase(list.begin() + pos);
@@ -158,6 +238,10 @@ void ViewPrivate::updated(Row* r) {
   following = false;
   if (stale()) {
     if (follow && !matches(r)) curId = 0;
+    return;
+  }
+  if (deferring() && !follow) {
+    if (matches(r)) added.insert(r);
     return;
   }
   if (matches(r)) {
@@ -487,7 +571,7 @@ bool View::post(QString* error) {
     d_->buffer.clear();
     if (const Row* r = tp->find(id); r && d_->matches(r)) {
       d_->curId = id;
-      if (!d_->stale()) {
+      if (!d_->stale() && !d_->pending()) {
         const qsizetype pos = d_->position(r);
         if (pos >= 0) d_->cur = pos;
       }

@@ -70,6 +70,31 @@ QByteArray pngClaimingSize(QSize claimed) {
   return png;
 }
 
+QByteArray jpegWithPreview(const QImage& photo, const QImage& preview, int orientation, int exifBytes) {
+  const QByteArray main = encoded(photo, "jpeg", 90);
+  const QByteArray small = encoded(preview, "jpeg", 90);
+  // Little-endian TIFF: header, IFD0 (orientation), IFD1 (JPEG preview).
+  QByteArray tiff;
+  auto u16 = [&](int v) { tiff.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+  auto u32 = [&](quint32 v) { u16(int(v & 0xFFFF)), u16(int(v >> 16)); };
+  auto entry = [&](int tag, int type, quint32 value) {
+    u16(tag), u16(type), u32(1);
+    if (type == 3) u16(int(value)), u16(0); else u32(value);
+  };
+  tiff.append("II");
+  u16(42), u32(8);
+  const quint32 ifd1 = 8 + 2 + 12 + 4;
+  u16(1), entry(0x0112, 3, quint32(orientation)), u32(ifd1);
+  const quint32 data = ifd1 + 2 + 3 * 12 + 4;
+  u16(3), entry(0x0103, 3, 6), entry(0x0201, 4, data), entry(0x0202, 4, quint32(small.size())), u32(0);
+  tiff += small;
+  if (exifBytes > 0) tiff.truncate(exifBytes);
+  const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+  QByteArray segment("\xFF\xE1", 2);
+  segment.append(char((payload.size() + 2) >> 8)).append(char((payload.size() + 2) & 0xFF));
+  return main.left(2) + segment + payload + main.mid(2);
+}
+
 bool shiftModified(const QString& path, int seconds) {
   QFile f(path);
   if (!f.open(QIODevice::ReadWrite)) return false;

@@ -138,11 +138,14 @@ TEST_F(ThumbnailLoaderTest, SecondShowingComesFromTheCacheAndAChangedFileIsReadA
   EXPECT_TRUE(near(centreColour(rec.results[a].image), Qt::red));
   EXPECT_FALSE(rec.results[root.file("broken.jpg")].message.isEmpty());
 
-  // Another box size is another thumbnail.
+  // Another box size is another thumbnail, made from the one kept in the
+  // shared thumbnail folder.
   rec.reset();
   ASSERT_TRUE(rec.waitFinished(loader.request({a}, QSize(40, 40))));
-  EXPECT_EQ(loader.decodeCount(), 4);
+  EXPECT_EQ(loader.decodeCount(), 3);
+  EXPECT_EQ(loader.sharedCount(), 1);
   EXPECT_EQ(rec.results[a].image.size(), QSize(40, 30));
+  EXPECT_TRUE(near(centreColour(rec.results[a].image), Qt::red));
 
   // a.jpg is replaced by a blue picture of the same byte size class; its
   // modification time moves on.
@@ -150,7 +153,7 @@ TEST_F(ThumbnailLoaderTest, SecondShowingComesFromTheCacheAndAChangedFileIsReadA
   ASSERT_TRUE(test::shiftModified(a, 10));
   rec.reset();
   ASSERT_TRUE(rec.waitFinished(loader.request(paths, kBox)));
-  EXPECT_EQ(loader.decodeCount(), 5);  // only a.jpg
+  EXPECT_EQ(loader.decodeCount(), 4);  // only a.jpg
   EXPECT_TRUE(near(centreColour(rec.results[a].image), Qt::blue));
   EXPECT_TRUE(near(centreColour(rec.results[b].image), Qt::green));
 }
@@ -194,6 +197,47 @@ TEST_F(ThumbnailLoaderTest, ANewRequestSupersedesTheOldOne) {
   // The old request's waiting tasks never ran: at most the one already
   // started on the single thread was read.
   EXPECT_LE(loader.decodeCount(), 2 + 1);
+}
+
+TEST_F(ThumbnailLoaderTest, FilesOnScreenComeFirstAndTheRestFollowsOnFromThem) {
+  QStringList paths;
+  for (int i = 0; i < 30; ++i)
+    paths << makeJpeg(QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), QSize(1200, 900), Qt::red);
+  ThumbnailLoader loader(1);
+  loader.setSharedFolder({});  // every file decoded, none served from an earlier test
+  QStringList order;
+  QObject::connect(&loader, &ThumbnailLoader::thumbnailReady,
+                   [&](int, const QString& path, const QImage&) { order << path; });
+  const int gen = loader.request(paths, kBox);
+  loader.prioritize(gen + 1, {5});  // not this request's: ignored
+  loader.prioritize(gen, {22, 20, 21, 99, -1});
+  Recorder rec(loader);
+  ASSERT_TRUE(rec.waitFinished(gen));
+  ASSERT_EQ(order.size(), 30);
+  // The thread may have taken the first files, in order, before the hint came.
+  qsizetype early = 0;
+  while (early < order.size() && order[early] == paths[early]) ++early;
+  QStringList expected = paths.mid(0, early);
+  expected << paths[22] << paths[20] << paths[21];
+  for (int i = 23; i < 30; ++i) expected << paths[i];
+  for (qsizetype i = early; i < 20; ++i) expected << paths[i];
+  EXPECT_EQ(order, expected);
+
+  // Scrolling on: a new hint replaces the old one (of which the thread may
+  // have started some files meanwhile).
+  order.clear();
+  loader.clearCache();
+  const int again = loader.request(paths, kBox);
+  loader.prioritize(again, {3, 4});
+  loader.prioritize(again, {10});
+  ASSERT_TRUE(rec.waitFinished(again));
+  early = 0;
+  while (early < order.size() && order[early] == paths[early]) ++early;
+  order = order.mid(early);
+  for (const int i : {3, 4})
+    if (!order.isEmpty() && order.first() == paths[i]) order.removeFirst();
+  ASSERT_GE(order.size(), 2);
+  EXPECT_EQ(order.mid(0, 2), (QStringList{paths[10], paths[11]}));
 }
 
 TEST_F(ThumbnailLoaderTest, CancelDeliversNothingMore) {

@@ -143,6 +143,36 @@ TEST_F(ThumbnailModelTest, ANewListingIsNotMixedWithTheOldOne) {
   EXPECT_TRUE(model.isLoaded(1));
 }
 
+TEST_F(ThumbnailModelTest, VisibleRowsAreLoadedFirstAlsoAfterRowsWereRemoved) {
+  QStringList paths;
+  for (int i = 0; i < 30; ++i) {
+    const QString name = QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+    EXPECT_TRUE(root.write(name, test::encoded(test::picture(QSize(1200, 800), Qt::red), "jpeg", 90)));
+    paths << root.file(name);
+  }
+  ThumbnailLoader loader(1);
+  loader.setSharedFolder({});
+  QStringList order;
+  QObject::connect(&loader, &ThumbnailLoader::thumbnailReady,
+                   [&](int, const QString& path, const QImage&) { order << path; });
+  ThumbnailModel model;
+  QSignalSpy done(&model, &ThumbnailModel::listingFinished);
+  model.showFiles(loader, paths, kBox);
+  ASSERT_TRUE(model.removeRows(0, 5));  // row r now shows p(r+5)
+  model.setVisibleRows(15, 17);         // p20 to p22
+  model.setVisibleRows(22, 40);         // scrolled on: p27 to p29, the rest clipped
+  ASSERT_TRUE(waitUntil([&] { return done.count() == 1; }));
+  // The thread may have taken files in order before the first hint, and
+  // some of the first hint's before the second.
+  qsizetype early = 0;
+  while (early < order.size() && order[early] == paths[early]) ++early;
+  order = order.mid(early);
+  for (const int i : {20, 21, 22})
+    if (!order.isEmpty() && order.first() == paths[i]) order.removeFirst();
+  ASSERT_GE(order.size(), 3);
+  EXPECT_EQ(order.mid(0, 3), (QStringList{paths[27], paths[28], paths[29]}));
+}
+
 TEST_F(ThumbnailModelTest, PicturesAddedFromMemoryAndRemovedEntries) {
   ThumbnailModel model;
   QImage shot(QSize(85, 60), QImage::Format_RGB32);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
@@ -14,8 +15,11 @@ int main(int argc, char** argv) {
                                        QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
   }
-  // Tests never see the real home folder's settings.
+  // Tests never see the real home folder's settings, nor its cache (the
+  // shared thumbnail folder lives there): a private one per run instead.
   QStandardPaths::setTestModeEnabled(true);
+  QTemporaryDir cache(QDir::tempPath() + "/lv-test-cache-XXXXXX");
+  qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   return RUN_ALL_TESTS();

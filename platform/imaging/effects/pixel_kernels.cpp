@@ -153,59 +153,129 @@ QImage boxBlur(const QImage& image, int radiusX, int radiusY) {
 QImage boxBlur(const QImage& image, int radius) { return boxBlur(image, radius, radius); }
 
 namespace {
+
 // Small sigmas: a sampled Gaussian kernel in 8-bit fixed point (weights sum
-// to 256, so 16-bit sums never overflow), one pass per axis. Both passes run
-// along contiguous bytes (each byte a channel of its own), so they vectorize
-// eight lanes wide; columns first, then rows from a padded copy.
+// to 256, so 16-bit sums never overflow), one pass per axis, both passes for
+// a row done at once: the column pass for row y goes into a small padded line
+// that the row pass reads straight away, so the picture is read once and
+// written once and no intermediate picture exists. Each byte is a channel of
+// its own; the kernel is symmetric, so taps at equal distance are added
+// before their one multiply.
+
+// o[j] = (128 + sum over t <= 2r of w[min(t, 2r - t)] * src[t][j]) >> 8 for
+// j < n, where `w` holds the weights from the outer tap to the middle one.
+// Written with explicit vectors of `Lanes` 16-bit sums: the sums of a run of
+// bytes stay in registers while every tap is added. Inlined into callers
+// built for a given instruction set.
+template <int Lanes>
+struct Vectors;
+template <>
+struct Vectors<8> {
+  typedef uint8_t Bytes __attribute__((vector_size(8)));
+  typedef uint16_t Sums __attribute__((vector_size(16)));
+};
+template <>
+struct Vectors<16> {
+  typedef uint8_t Bytes __attribute__((vector_size(16)));
+  typedef uint16_t Sums __attribute__((vector_size(32)));
+};
+
+template <int Lanes>
+[[gnu::always_inline]] inline void convolveLineWith(const uchar* const* src, int r, const uint16_t* w, int n,
+                                                   uchar* o) {
+  using Bytes = typename Vectors<Lanes>::Bytes;
+  using Sums = typename Vectors<Lanes>::Sums;
+  constexpr int kVectors = 4, kRun = kVectors * Lanes;
+  constexpr int kMaxRadius = 15;
+  Sums weight[kMaxRadius + 1];
+  for (int t = 0; t <= r; ++t) weight[t] = Sums{} + w[t];
+  const Sums half = Sums{} + 128;
+  int j0 = 0;
+  for (; j0 + kRun <= n; j0 += kRun) {
+    Sums acc[kVectors];
+    for (int v = 0; v < kVectors; ++v) {
+      Bytes m;
+      std::memcpy(&m, src[r] + j0 + v * Lanes, sizeof m);
+      acc[v] = half + weight[r] * __builtin_convertvector(m, Sums);
+    }
+    for (int t = 0; t < r; ++t) {
+      const uchar* a = src[t] + j0;
+      const uchar* b = src[2 * r - t] + j0;
+      for (int v = 0; v < kVectors; ++v) {
+        Bytes x, y;
+        std::memcpy(&x, a + v * Lanes, sizeof x);
+        std::memcpy(&y, b + v * Lanes, sizeof y);
+        acc[v] += weight[t] * (__builtin_convertvector(x, Sums) + __builtin_convertvector(y, Sums));
+      }
+    }
+    for (int v = 0; v < kVectors; ++v) {
+      const Bytes bytes = __builtin_convertvector(acc[v] >> 8, Bytes);
+      std::memcpy(o + j0 + v * Lanes, &bytes, sizeof bytes);
+    }
+  }
+  for (; j0 < n; ++j0) {
+    unsigned sum = 128 + w[r] * src[r][j0];
+    for (int t = 0; t < r; ++t) sum += w[t] * (src[t][j0] + src[2 * r - t][j0]);
+    o[j0] = uchar(sum >> 8);
+  }
+}
+
+void convolveLineBase(const uchar* const* src, int r, const uint16_t* w, int n, uchar* o) {
+  convolveLineWith<8>(src, r, w, n, o);
+}
+
+[[gnu::target("avx2")]] void convolveLineAvx2(const uchar* const* src, int r, const uint16_t* w, int n, uchar* o) {
+  convolveLineWith<16>(src, r, w, n, o);
+}
+
+using ConvolveLine = void (*)(const uchar* const*, int, const uint16_t*, int, uchar*);
+
+ConvolveLine bestConvolveLine() {
+  static const ConvolveLine best = __builtin_cpu_supports("avx2") ? convolveLineAvx2 : convolveLineBase;
+  return best;
+}
+
 QImage smallGaussian(const QImage& src, double sigma) {
   const int r = std::max(1, int(std::ceil(3.0 * sigma)));
   const int taps = 2 * r + 1;
   std::vector<double> exact(static_cast<size_t>(taps));
   double total = 0;
   for (int i = -r; i <= r; ++i) total += exact[size_t(i + r)] = std::exp(-i * i / (2.0 * sigma * sigma));
-  std::vector<uint16_t> k(static_cast<size_t>(taps));
+  std::vector<uint16_t> w(static_cast<size_t>(r + 1));  // outer tap first, the middle one last
   int given = 0;
-  for (int i = 0; i < taps; ++i) given += k[size_t(i)] = uint16_t(std::lround(exact[size_t(i)] / total * 256));
-  k[size_t(r)] = uint16_t(k[size_t(r)] + 256 - given);  // the rounding rest on the middle tap
-  const int w = src.width(), h = src.height(), n = 4 * w;
+  for (int i = 0; i <= r; ++i) {
+    w[size_t(i)] = uint16_t(std::lround(exact[size_t(i)] / total * 256));
+    given += (i < r ? 2 : 1) * w[size_t(i)];
+  }
+  w[size_t(r)] = uint16_t(w[size_t(r)] + 256 - given);  // the rounding rest on the middle tap
+  const ConvolveLine convolveLine = bestConvolveLine();
+
+  const int width = src.width(), h = src.height(), n = 4 * width;
   const uchar* in = src.constBits();
   const qsizetype inStride = src.bytesPerLine();
-  QImage mid = newPicture(src.size()), out = newPicture(src.size());
-  uchar* midBits = mid.bits();
+  QImage out = newPicture(src.size());
+  if (out.isNull()) return out;
   uchar* outBits = out.bits();
-  const qsizetype midStride = mid.bytesPerLine(), outStride = out.bytesPerLine();
-  auto convolve = [&](auto source, uchar* o, uint16_t* acc) {
-    std::fill(acc, acc + n, uint16_t(128));  // rounds the final shift
-    for (int t = 0; t < taps; ++t) {
-      const uchar* from = source(t);
-      const uint16_t wt = k[size_t(t)];
-      for (int j = 0; j < n; ++j) acc[j] = uint16_t(acc[j] + wt * from[j]);
-    }
-    for (int j = 0; j < n; ++j) o[j] = uchar(acc[j] >> 8);
-  };
-  parallelRows(h, 2LL * w * taps, [&](int y0, int y1) {
-    std::vector<uint16_t> acc(static_cast<size_t>(n));
-    for (int y = y0; y < y1; ++y)
-      convolve([&](int t) { return in + std::clamp(y + t - r, 0, h - 1) * inStride; }, midBits + y * midStride,
-               acc.data());
-  });
-  parallelRows(h, 2LL * w * taps, [&](int y0, int y1) {
-    // The row with r pixels repeated at each end.
-    std::vector<uchar> padded(static_cast<size_t>(4 * (w + 2 * r)));
-    std::vector<uint16_t> acc(static_cast<size_t>(n));
+  const qsizetype outStride = out.bytesPerLine();
+  parallelRows(h, 4LL * width * r, [&](int y0, int y1) {
+    // The column-blurred row, with r pixels repeated at each end.
+    std::vector<uchar> padded(static_cast<size_t>(4 * (width + 2 * r)));
+    uchar* line = padded.data() + 4 * r;
+    std::vector<const uchar*> rows(static_cast<size_t>(taps)), shifted(static_cast<size_t>(taps));
+    for (int t = 0; t < taps; ++t) shifted[size_t(t)] = padded.data() + 4 * t;
     for (int y = y0; y < y1; ++y) {
-      const uchar* row = midBits + y * midStride;
-      uchar* pad = padded.data();
+      for (int t = 0; t < taps; ++t) rows[size_t(t)] = in + std::clamp(y + t - r, 0, h - 1) * inStride;
+      convolveLine(rows.data(), r, w.data(), n, line);
       for (int i = 0; i < r; ++i) {
-        std::copy_n(row, 4, pad + 4 * i);
-        std::copy_n(row + 4 * (w - 1), 4, pad + 4 * (w + r + i));
+        std::copy_n(line, 4, padded.data() + 4 * i);
+        std::copy_n(line + 4 * (width - 1), 4, line + 4 * (width + i));
       }
-      std::copy_n(row, n, pad + 4 * r);
-      convolve([&](int t) { return static_cast<const uchar*>(pad + 4 * t); }, outBits + y * outStride, acc.data());
+      convolveLine(shifted.data(), r, w.data(), n, outBits + y * outStride);
     }
   });
   return out;
 }
+
 }  // namespace
 
 QImage gaussianBlur(const QImage& image, double sigma) {

@@ -1,8 +1,32 @@
 #include "platform/imaging/picture_memory.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstring>
+
+#include "platform/imaging/picture_io.h"
+#include "tests/support/wait.h"
+
+using lv::imaging::heldPictureMemory;
 using lv::imaging::newPicture;
+using lv::imaging::releaseHeldPictureMemory;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The resident size of this process.
+qint64 residentBytes() {
+  QFile statm("/proc/self/statm");
+  if (!statm.open(QIODevice::ReadOnly)) return -1;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : -1;
+}
+
+}  // namespace
 
 TEST(PictureMemoryTest, ReleasedLargePicturesAreReusedAndLivePicturesAreSeparate) {
   const QSize big(2000, 1500);  // 12 MB
@@ -43,4 +67,43 @@ TEST(PictureMemoryTest, SmallOddAndEmptyPicturesAreOrdinary) {
   const uchar* bigBits = nullptr;
   { bigBits = newPicture(QSize(4000, 3000)).constBits(); }
   EXPECT_NE(newPicture(QSize(1500, 1000)).constBits(), bigBits);
+}
+
+TEST(PictureMemoryTest, AClosedLargePictureLeavesTheProgramAsLargeAsBefore) {
+  constexpr qint64 kMB = 1 << 20;
+  QTemporaryDir dir;
+  const QString path = dir.filePath("photo.jpg");
+  {
+    QImage photo(6000, 4000, QImage::Format_RGB32);  // 24 megapixels
+    photo.fill(QColor(40, 120, 200));
+    ASSERT_TRUE(photo.save(path, "jpeg", 80));
+  }
+  releaseHeldPictureMemory();
+  const qint64 before = residentBytes();
+  ASSERT_GT(before, 0);
+  {
+    // Opened, and an edited picture and an untouched copy made of it.
+    const lv::imaging::LoadResult opened = lv::imaging::readPicture(path);
+    ASSERT_TRUE(opened.ok()) << opened.message.toStdString();
+    QImage edited = newPicture(opened.image.size());
+    std::memcpy(edited.bits(), opened.image.constBits(), size_t(edited.sizeInBytes()));
+    QImage copy = opened.image.copy();
+    EXPECT_GT(residentBytes() - before, 250 * kMB);  // really there
+  }
+  // Closed: kept for the next picture first, then given back.
+  EXPECT_GE(heldPictureMemory(), size_t(2) * 6000 * 4000 * 4);
+  releaseHeldPictureMemory();
+  EXPECT_EQ(heldPictureMemory(), 0u);
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's allocator holds freed memory back on purpose
+  EXPECT_LT(residentBytes() - before, 50 * kMB);
+#endif
+}
+
+TEST(PictureMemoryTest, HeldMemoryGoesBackByItselfOnceIdle) {
+  lv::imaging::setPictureMemoryIdleTime(1h);
+  { newPicture(QSize(2000, 1500)).fill(Qt::red); }
+  EXPECT_GT(heldPictureMemory(), 0u);
+  lv::imaging::setPictureMemoryIdleTime(10ms);
+  EXPECT_TRUE(lv::test::waitUntil([] { return heldPictureMemory() == 0; }, 10000));
+  lv::imaging::setPictureMemoryIdleTime(4s);
 }
