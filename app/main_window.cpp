@@ -285,11 +285,11 @@ QStringList TLumivault1::slideShowNames() {
 }
 
 void TLumivault1::LoadOrganizerTrees() {
-  // Both trees come from one pass over the catalog.
+  // Each tree's model reads the catalog in its own order and changes only
+  // the rows that differ.
   ClientDataSet1->view().setOrder("RecordType;LinkName;Path");
-  const catalog::OrganizerTrees trees = catalog::buildOrganizerTrees(*ClientDataSet1);
-  TabMedia->showTree(trees.media);
-  TabOrganize->showTree(trees.organizer);
+  TabMedia->refreshTree();
+  TabOrganize->refreshTree();
 }
 
 void TLumivault1::FindList() {}

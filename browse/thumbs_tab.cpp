@@ -14,8 +14,10 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListView>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace lv::browse {
@@ -67,6 +69,11 @@ TabThumbs::TabThumbs(core::Frame& frame, QWidget* parent)
   connect(CMBSLSTHM, &QComboBox::currentIndexChanged, this, &TabThumbs::CMBSLSTHMChange);
   connect(ListBox7, &QListView::doubleClicked, this, &TabThumbs::ListBox7DblClick);
   ListBox7->viewport()->installEventFilter(this);
+  // The pictures on screen are made first: after a new listing is laid out,
+  // and whenever the list scrolls.
+  connect(model_, &QAbstractItemModel::modelReset, this,
+          [this] { QTimer::singleShot(0, this, &TabThumbs::reportVisibleRows); });
+  connect(ListBox7->verticalScrollBar(), &QScrollBar::valueChanged, this, &TabThumbs::reportVisibleRows);
 }
 
 TabThumbs::~TabThumbs() = default;
@@ -226,7 +233,10 @@ void TabThumbs::setColumnCount(int columns) {
 bool TabThumbs::eventFilter(QObject* watched, QEvent* event) {
   // The cells follow the list's own width, also when it changes while the
   // tab is hidden or first shown.
-  if (watched == ListBox7->viewport() && event->type() == QEvent::Resize) applyColumns();
+  if (watched == ListBox7->viewport() && event->type() == QEvent::Resize) {
+    applyColumns();
+    reportVisibleRows();
+  }
   return Tab::eventFilter(watched, event);
 }
 
@@ -235,6 +245,19 @@ void TabThumbs::applyColumns() {
   const int cell = std::max(40, (ListBox7->viewport()->width() - 4) / columns_);
   ListBox7->setGridSize(QSize(cell, cell + 20));
   ListBox7->setIconSize(QSize(cell - 16, cell - 16));
+}
+
+void TabThumbs::reportVisibleRows() {
+  // The first row on screen is the one under the first cell's middle (the
+  // second line's when the first is scrolled nearly out); the last is as many
+  // lines on as fit, plus one partly shown.
+  const QSize grid = ListBox7->gridSize();
+  if (!grid.isValid() || model_->rowCount() == 0) return;
+  QModelIndex first = ListBox7->indexAt(QPoint(grid.width() / 2, grid.height() / 2));
+  if (!first.isValid()) first = ListBox7->indexAt(QPoint(grid.width() / 2, grid.height() * 3 / 2));
+  const int top = first.isValid() ? first.row() : 0;
+  const int lines = ListBox7->viewport()->height() / grid.height() + 2;
+  model_->setVisibleRows(top, top + lines * columns_ - 1);
 }
 
 }  // namespace lv::browse

@@ -59,6 +59,7 @@ class TabThumbs : public core::Tab {
  private:
   void saveSelectedThumbnail();
   void applyColumns();
+  void reportVisibleRows();  // tells the model which rows are on screen
 
   std::unique_ptr<ThumbnailLoader> loader_;  // this list's own requests
   ThumbnailModel* model_ = nullptr;

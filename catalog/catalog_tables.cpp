@@ -162,6 +162,17 @@ struct Row {
 
 }  // namespace
 
+QString treeLabel(bool header, bool mediaTree, const QString& name, const QString& description,
+                  const QString& path, const QString& updated) {
+  const QString head = joinLabel(name, description);
+  if (header) {
+    if (mediaTree) return head + " - " + FormatStamp(updated);
+    return updated.isEmpty() ? head : head + " - " + FormatStamp(updated);
+  }
+  if (mediaTree) return head + " - " + path;
+  return head + " - " + path + (path.isEmpty() ? QString() : " - " + path);
+}
+
 OrganizerTrees buildOrganizerTrees(const dataset::Table& catalog) {
   std::vector<Row> rows;
   rows.reserve(size_t(catalog.rowCount()));
@@ -191,13 +202,11 @@ OrganizerTrees buildOrganizerTrees(const dataset::Table& catalog) {
       const QString key = QString(letter) + r.name;
       if (organizerIndex.contains(key)) continue;  // one header per kind and name
       TreeItem item{r.id, r.name, r.path, medium, {}, r.path, {}};
-      const QString head = joinLabel(r.name, r.description);
-      const QString stamp = r.updated.isEmpty() ? QString() : " - " + FormatStamp(r.updated);
-      item.label = head + stamp;
+      item.label = treeLabel(true, false, r.name, r.description, r.path, r.updated);
       organizerIndex.insert(key, trees.organizer.size());
       trees.organizer.push_back(item);
       if (letter != 'A') {
-        item.label = head + " - " + FormatStamp(r.updated);
+        item.label = treeLabel(true, true, r.name, r.description, r.path, r.updated);
         mediaIndex.insert(key, trees.media.size());
         trees.media.push_back(item);
       }
@@ -205,14 +214,13 @@ OrganizerTrees buildOrganizerTrees(const dataset::Table& catalog) {
     }
     const QString key = QString(letter) + r.link;
     TreeItem item{r.id, r.path, r.link, medium, {}, r.path, {}};
-    const QString head = joinLabel(r.name, r.description) + " - " + r.path;
-    item.label = head + (r.path.isEmpty() ? QString() : " - " + r.path);
+    item.label = treeLabel(false, false, r.name, r.description, r.path, r.updated);
     if (auto it = organizerIndex.constFind(key); it != organizerIndex.constEnd())
       trees.organizer[*it].children.push_back(item);
     else if (!trees.organizer.empty())
       trees.organizer.front().children.push_back(item);
     if (letter != 'A') {
-      item.label = head;
+      item.label = treeLabel(false, true, r.name, r.description, r.path, r.updated);
       if (auto it = mediaIndex.constFind(key); it != mediaIndex.constEnd())
         trees.media[*it].children.push_back(item);
       else if (!trees.media.empty())

@@ -76,6 +76,11 @@ std::pair<int, int> firstAndLastByName(const dataset::Table& catalog);
 // Names of all photo albums, in name order.
 QStringList photoAlbumNames(const dataset::Table& catalog);
 
+// The label of a tree item: a header (album or play list) or a file row, in
+// the organizer tree or the media tree.
+QString treeLabel(bool header, bool mediaTree, const QString& name, const QString& description,
+                  const QString& path, const QString& updated);
+
 // One item of the organizer or media tree.
 struct TreeItem {
   qint64 id = 0;        // Tag

@@ -1,22 +1,22 @@
 #pragma once
-// The organizer and media trees as tree widgets: items carry the row's ID,
-// key text, second text and medium as item data; icons are the built-in
-// ones at first and the pictures themselves once they are read (off the
-// user-interface thread).
+// What the organizer and media trees share: the item data roles, the
+// built-in icons, and how a tree view shows and refreshes its catalog model.
 
 #include "catalog/catalog_tables.h"
 
 #include <QIcon>
+#include <QModelIndex>
 #include <QVariant>
 
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace lv::core {
 struct FileTypeTables;
 }
 
 namespace lv::catalog {
+
+class CatalogTreeModel;
 
 // Item data roles.
 enum TreeRole {
@@ -29,23 +29,16 @@ enum TreeRole {
 // The built-in 16 x 16 icon of a medium (0 picture, 1 video, 2 music).
 QIcon builtinIcon(int medium);
 
-// Replaces the content of `tree` with `items`, expanded. Picture icons are
-// read in the background for items whose icon path is an existing file of a
-// listed picture type.
-void fillTreeWidget(QTreeWidget* tree, const std::vector<TreeItem>& items,
-                    const core::FileTypeTables& types);
+// Whether `path` names a picture type whose picture can stand as an icon
+// (by its extension; whether the file exists is found out when it is read).
+bool isListedPicture(const QString& path, const core::FileTypeTables& types);
 
-// What a user sees of a tree apart from its content: the current item (by
-// row ID) and where it is scrolled to.
-struct TreePlace {
-  QVariant currentId;
-  int scroll = 0;
-};
-TreePlace treePlace(const QTreeWidget* tree);
-// Makes the item of `place.currentId` current again (with `preferId`, when
-// valid, taking its place) and scrolls back. Returns the item made current,
-// or null when the row is gone. No signals are sent.
-QTreeWidgetItem* restoreTreePlace(QTreeWidget* tree, const TreePlace& place,
-                                  const QVariant& preferId = {});
+// Sets `view` up to show `model`: one column, no header, rows of one height.
+void showCatalogTree(QTreeView* view, CatalogTreeModel* model);
+// Brings `model` up to date with the catalog, in place. The current row
+// stays current (the row `preferId` names, when > 0, takes its place) and the
+// scroll position stays; new headers are shown expanded. Returns the current
+// index, invalid when that row is gone (then no row is current).
+QModelIndex refreshCatalogTree(QTreeView* view, CatalogTreeModel* model, qint64 preferId = 0);
 
 }  // namespace lv::catalog

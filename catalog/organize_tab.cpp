@@ -3,6 +3,7 @@
 #include "browse/thumbnail_loader.h"
 #include "browse/thumbnail_model.h"
 #include "catalog/catalog_schema.h"
+#include "catalog/catalog_tree_model.h"
 #include "catalog/catalog_trees.h"
 #include "catalog/group_dialog.h"
 #include "catalog/select_file_dialog.h"
@@ -28,7 +29,7 @@
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -111,8 +112,10 @@ TabOrganize::TabOrganize(core::Frame& frame, QWidget* parent)
   connect(OrgNewBtn, &QPushButton::clicked, this, &TabOrganize::OrgNewBtnClick);
   connect(OrgSavBtn, &QPushButton::clicked, this, &TabOrganize::OrgSavBtnClick);
   connect(OrgAddBtn, &QPushButton::clicked, this, &TabOrganize::OrgAddBtnClick);
-  connect(TreeView1, &QTreeWidget::itemClicked, this, &TabOrganize::TreeView1Click);
-  connect(TreeView1, &QTreeWidget::itemDoubleClicked, this, &TabOrganize::TreeView1DblClick);
+  treeModel_ = new CatalogTreeModel(frame_.catalogTable(), CatalogTreeModel::Kind::Organizer, state().types, this);
+  showCatalogTree(TreeView1, treeModel_);
+  connect(TreeView1, &QTreeView::clicked, this, &TabOrganize::TreeView1Click);
+  connect(TreeView1, &QTreeView::doubleClicked, this, &TabOrganize::TreeView1DblClick);
   connect(ListBox5, &QListView::doubleClicked, this, &TabOrganize::ListBox5DblClick);
   connect(RDALBUM, &QRadioButton::toggled, this, [this](bool on) { if (on) RDALBUMChange(); });
   connect(RDVIDEO, &QRadioButton::toggled, this, [this](bool on) { if (on) RDVIDEOChange(); });
@@ -126,8 +129,7 @@ TabOrganize::~TabOrganize() = default;
 
 void TabOrganize::buildControls() {
   auto* h = new QHBoxLayout(this);
-  TreeView1 = named(new QTreeWidget(this), "TreeView1");
-  TreeView1->setHeaderHidden(true);
+  TreeView1 = named(new QTreeView(this), "TreeView1");
   ListBox5 = named(new QListView(this), "ListBox5");
   ListBox5->setIconSize(QSize(80, 80));
   ListBox5->setViewMode(QListView::ListMode);  // picture left, caption beside it
@@ -208,13 +210,13 @@ void TabOrganize::OpenGroups() {
 }
 
 void TabOrganize::FormShow() {
-  OrgNewBtn->setEnabled(TreeView1->topLevelItemCount() == 0);
+  OrgNewBtn->setEnabled(!hasTreeItems());
   OrgSavBtn->setEnabled(false);
   OrgAddBtn->setEnabled(false);
   OrgDelBtn->setEnabled(false);
 }
 
-bool TabOrganize::hasTreeItems() const { return TreeView1->topLevelItemCount() > 0; }
+bool TabOrganize::hasTreeItems() const { return treeModel_->rowCount() > 0; }
 void TabOrganize::setAddMediaEnabled(bool enabled) { OrgAddBtn->setEnabled(enabled); }
 
 // ---------------------------------------------------------------- tool bar
@@ -265,32 +267,29 @@ void TabOrganize::SelectAlbum() {
 
 // ---------------------------------------------------------------- tree
 
-void TabOrganize::showTree(const std::vector<TreeItem>& items) {
-  const TreePlace place = treePlace(TreeView1);
-  fillTreeWidget(TreeView1, items, state().types);
-  const QTreeWidgetItem* kept =
-      restoreTreePlace(TreeView1, place, selectedRowId_ > 0 ? QVariant(selectedRowId_) : QVariant());
-  if (items.empty()) return;
-  // The current album stays the one of the item still selected.
-  if (kept)
-    state().CURR_PHOTOALBUM = kept->parent() ? kept->data(0, kRoleSecond).toString()
-                                             : kept->data(0, kRoleKey).toString();
+void TabOrganize::refreshTree() {
+  const QModelIndex kept = refreshCatalogTree(TreeView1, treeModel_, selectedRowId_);
+  if (!hasTreeItems()) return;
+  // The current album stays the one of the row still selected.
+  if (kept.isValid())
+    state().CURR_PHOTOALBUM = kept.parent().isValid() ? kept.data(kRoleSecond).toString()
+                                                      : kept.data(kRoleKey).toString();
   else
-    state().CURR_PHOTOALBUM = items.front().key;
+    state().CURR_PHOTOALBUM = treeModel_->index(0, 0).data(kRoleKey).toString();
 }
 
 void TabOrganize::addFilesToAlbum(const QStringList& files) {
-  QTreeWidgetItem* item = TreeView1->currentItem();
-  if (!item) {
+  const QModelIndex item = TreeView1->currentIndex();
+  if (!item.isValid()) {
     ui::warn(this, kSelectAlbumMessage);
     return;
   }
-  // The kind and the album come from the selected item, whatever the radio
+  // The kind and the album come from the selected row, whatever the radio
   // buttons say.
-  QTreeWidgetItem* header = item->parent() ? item->parent() : item;
-  const QChar letter = mediumLetter(header->data(0, kRoleMedium).toInt());
+  const QModelIndex header = item.parent().isValid() ? item.parent() : item;
+  const QChar letter = mediumLetter(header.data(kRoleMedium).toInt());
   auto job = std::make_shared<AlbumAdd>(frame_.catalogTable(), files, letter,
-                                        header->data(0, kRoleKey).toString(), catalogChoice());
+                                        header.data(kRoleKey).toString(), catalogChoice());
   auto finish = [this, job] {
     frame_.LoadOrganizerTrees();
     ShowAlbumPictures();
@@ -359,13 +358,13 @@ void TabOrganize::ShowAlbumPictures() {
 }
 
 void TabOrganize::OrgDelBtnClick() {
-  QTreeWidgetItem* item = TreeView1->currentItem();
-  if (TreeView1->topLevelItemCount() == 0 || !item) return;
-  const QChar letter = mediumLetter(item->data(0, kRoleMedium).toInt());
+  const QModelIndex item = TreeView1->currentIndex();
+  if (!item.isValid()) return;
+  const QChar letter = mediumLetter(item.data(kRoleMedium).toInt());
   dataset::Table& catalog = frame_.catalogTable();
   QString error;
-  if (!item->parent()) {
-    const QString name = item->data(0, kRoleKey).toString();
+  if (!item.parent().isValid()) {
+    const QString name = item.data(kRoleKey).toString();
     if (!ui::askYesNo(this, "Do you want to Delete this Photo Album - " + name.trimmed() + " ?")) return;
     // The header's own kind decides which files go with it.
     if (deleteAlbum(catalog, headerKind(letter), name, &error) < 0) ui::warn(this, error);
@@ -373,18 +372,18 @@ void TabOrganize::OrgDelBtnClick() {
     ShowAlbumPictures();
     return;
   }
-  const QString path = item->data(0, kRoleKey).toString();
+  const QString path = item.data(kRoleKey).toString();
   const QString file = path.mid(core::InStrRev(path, state().FILE_DELIM2));
-  const QString album = item->data(0, kRoleSecond).toString();
+  const QString album = item.data(kRoleSecond).toString();
   if (!ui::askYesNo(this, "Do you want to Delete this Photo - " + file + " from Photo Album " + album + " ?"))
     return;
   dataset::View v(catalog);
-  if (!v.locate("ID", {item->data(0, kRoleId)})) return;  // only a row that was found
+  if (!v.locate("ID", {item.data(kRoleId)})) return;  // only a row that was found
   if (!v.remove(&error)) {
     ui::warn(this, error);
     return;
   }
-  delete item;
+  frame_.LoadOrganizerTrees();  // a video or music file leaves the media tree too
   ShowAlbumPictures();
 }
 
@@ -392,14 +391,14 @@ void TabOrganize::TreeView1Click() {
   AppState& s = state();
   for (QPushButton* b : {OrgNewBtn, OrgSavBtn, OrgAddBtn, OrgDelBtn}) b->setEnabled(true);
   frame_.setUploadButtonsShown(false);
-  QTreeWidgetItem* item = TreeView1->currentItem();
-  if (!item) return;
+  const QModelIndex item = TreeView1->currentIndex();
+  if (!item.isValid()) return;
   // The panel is filled from the row found by its ID (never from the label).
   dataset::View v(frame_.catalogTable());
-  if (!v.locate("ID", {item->data(0, kRoleId)})) return;
-  const int medium = item->data(0, kRoleMedium).toInt();
+  if (!v.locate("ID", {item.data(kRoleId)})) return;
+  const int medium = item.data(kRoleMedium).toInt();
   const QChar letter = mediumLetter(medium);
-  const bool header = !item->parent();
+  const bool header = !item.parent().isValid();
   {
     QSignalBlocker a(RDALBUM), b(RDVIDEO), c(RDMUSIC);
     (medium == 0 ? RDALBUM : medium == 1 ? RDVIDEO : RDMUSIC)->setChecked(true);
@@ -521,7 +520,6 @@ void TabOrganize::mnuDelAllClick() {
   }
   QString error;
   if (!frame_.catalogTable().removeAll(&error)) ui::warn(this, error);
-  TreeView1->clear();
   frame_.LoadOrganizerTrees();
   ShowAlbumPictures();
 }
@@ -538,19 +536,19 @@ void TabOrganize::openInEditor(const QString& path) {
 
 void TabOrganize::TreeView1DblClick() {
   AppState& s = state();
-  QTreeWidgetItem* item = TreeView1->currentItem();
-  if (TreeView1->topLevelItemCount() == 0 || !item) return;
+  const QModelIndex item = TreeView1->currentIndex();
+  if (!item.isValid()) return;
   frame_.setUploadButtonsShown(false);
-  const int medium = item->data(0, kRoleMedium).toInt();
-  if (!item->parent()) {
-    s.CURR_PHOTOALBUM = item->data(0, kRoleKey).toString();
+  const int medium = item.data(kRoleMedium).toInt();
+  if (!item.parent().isValid()) {
+    s.CURR_PHOTOALBUM = item.data(kRoleKey).toString();
     ShowAlbumPictures();
     if (medium == 0) frame_.setUploadButtonsShown(true);
     return;
   }
   // The file's row, by its ID: the path in the row is the one opened.
   dataset::View v(frame_.catalogTable());
-  if (!v.locate("ID", {item->data(0, kRoleId)})) return;
+  if (!v.locate("ID", {item.data(kRoleId)})) return;
   const QString path = v.text("Path");
   if (medium != 0) {
     if (QFileInfo(path).isFile()) frame_.PlayFile(path);

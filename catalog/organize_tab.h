@@ -15,7 +15,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QTreeWidget;
+class QTreeView;
 
 namespace lv::browse {
 class ThumbnailLoader;
@@ -24,6 +24,7 @@ class ThumbnailModel;
 
 namespace lv::catalog {
 
+class CatalogTreeModel;
 class TGroup1;
 class TSelectFile1;
 
@@ -37,10 +38,11 @@ class TabOrganize : public core::Tab {
   void OpenGroups();
   // First showing: "New" only while the tree is empty; the rest off.
   void FormShow();
-  // Shows the organizer tree built from the catalog, keeping the selected
-  // item (by row ID) and the scroll position; CURR_PHOTOALBUM follows the
-  // item still selected.
-  void showTree(const std::vector<TreeItem>& items);
+  // Brings the organizer tree up to date with the catalog, keeping the
+  // selected row (by ID) and the scroll position; CURR_PHOTOALBUM follows
+  // the row still selected.
+  void refreshTree();
+  CatalogTreeModel* treeModel() const { return treeModel_; }
   bool hasTreeItems() const;
   void setAddMediaEnabled(bool enabled);
   // Pictures of the current photo album in the album picture list.
@@ -57,7 +59,7 @@ class TabOrganize : public core::Tab {
   TGroup1* groupDialog() const { return TGroup1_; }
 
   // Controls (the object name of each is its member name).
-  QTreeWidget* TreeView1 = nullptr;
+  QTreeView* TreeView1 = nullptr;
   QListView* ListBox5 = nullptr;
   QWidget* Panel9 = nullptr;
   QPushButton *OrgNewBtn = nullptr, *OrgSavBtn = nullptr, *OrgAddBtn = nullptr,
@@ -100,6 +102,7 @@ class TabOrganize : public core::Tab {
 
   std::unique_ptr<browse::ThumbnailLoader> loader_;  // the album pictures' own
   browse::ThumbnailModel* albumModel_ = nullptr;
+  CatalogTreeModel* treeModel_ = nullptr;
   QMenu* organizerMenu_ = nullptr;
   TGroup1* TGroup1_ = nullptr;            // group maintenance, made at start
   TSelectFile1* TSelectFile1_ = nullptr;  // album selection, made at start

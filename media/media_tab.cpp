@@ -1,5 +1,6 @@
 #include "media/media_tab.h"
 
+#include "catalog/catalog_tree_model.h"
 #include "catalog/catalog_trees.h"
 #include "platform/dataset/table.h"
 #include "platform/imaging/effects/effect_registry.h"
@@ -11,7 +12,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QSignalBlocker>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace lv::multimedia {
@@ -28,8 +29,10 @@ TabMedia::TabMedia(core::Frame& frame, QWidget* parent) : Tab(frame, "TabMedia",
   left->addWidget(MediaPlayerControl2, 1);
   left->addWidget(Image11, 1);
   auto* right = new QVBoxLayout;
-  TreeView3 = named(new QTreeWidget(this), "TreeView3");
-  TreeView3->setHeaderHidden(true);
+  TreeView3 = named(new QTreeView(this), "TreeView3");
+  treeModel_ = new catalog::CatalogTreeModel(frame_.catalogTable(), catalog::CatalogTreeModel::Kind::Media,
+                                             state().types, this);
+  catalog::showCatalogTree(TreeView3, treeModel_);
   CMBALBUMS = named(new QComboBox(this), "CMBALBUMS");
   CMBTIME2 = named(new QComboBox(this), "CMBTIME2");
   for (int s : {3, 4, 5, 6, 7, 8, 9, 10}) CMBTIME2->addItem(QStringLiteral("%1 Seconds").arg(s, 2));
@@ -50,11 +53,7 @@ void TabMedia::FormCreate() {
   if (CMBTIME2->count() > 2) CMBTIME2->setCurrentIndex(2);
 }
 
-void TabMedia::showTree(const std::vector<catalog::TreeItem>& items) {
-  const catalog::TreePlace place = catalog::treePlace(TreeView3);
-  catalog::fillTreeWidget(TreeView3, items, state().types);
-  catalog::restoreTreePlace(TreeView3, place);
-}
+void TabMedia::refreshTree() { catalog::refreshCatalogTree(TreeView3, treeModel_); }
 
 void TabMedia::setAlbumNames(const QStringList& names) {
   QSignalBlocker guard(CMBALBUMS);
@@ -79,17 +78,17 @@ void TabMedia::run(core::ToolAction action) {
 }
 
 void TabMedia::DeleteBtnClick() {
-  QTreeWidgetItem* item = TreeView3->currentItem();
-  if (TreeView3->topLevelItemCount() == 0 || !item || !item->parent()) return;
-  const QString label = item->text(0);
+  const QModelIndex item = TreeView3->currentIndex();
+  if (!item.isValid() || !item.parent().isValid()) return;
+  const QString label = item.data().toString();
   const QString file = label.mid(core::InStrRev(label, state().FILE_DELIM2));
-  const QString list = item->parent()->data(0, catalog::kRoleKey).toString();
+  const QString list = item.parent().data(catalog::kRoleKey).toString();
   // The same question serves video and music lists.
   const QString question = "Do you want to Delete this Video - " + file + " from Video List - " + list + " ?";
   if (!ui::askYesNo(this, question, ui::Severity::Question)) return;
   dataset::View v(frame_.catalogTable());
   QString error;
-  if (v.locate("ID", {item->data(0, catalog::kRoleId)}) && !v.remove(&error)) ui::warn(this, error);
+  if (v.locate("ID", {item.data(catalog::kRoleId)}) && !v.remove(&error)) ui::warn(this, error);
   frame_.LoadOrganizerTrees();
 }
 

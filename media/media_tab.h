@@ -7,7 +7,11 @@
 
 class QComboBox;
 class QListWidget;
-class QTreeWidget;
+class QTreeView;
+
+namespace lv::catalog {
+class CatalogTreeModel;
+}
 
 namespace lv::ui {
 class PictureView;
@@ -22,9 +26,10 @@ class TabMedia : public core::Tab {
 
   // Start-up: the third show time ("5 Seconds") chosen.
   void FormCreate();
-  // Shows the media tree built from the catalog, keeping the selected item
-  // and the scroll position.
-  void showTree(const std::vector<catalog::TreeItem>& items);
+  // Brings the media tree up to date with the catalog, keeping the selected
+  // row and the scroll position.
+  void refreshTree();
+  catalog::CatalogTreeModel* treeModel() const { return treeModel_; }
   void setAlbumNames(const QStringList& names);  // CMBALBUMS
   // The player view, or the album picture while a music list plays.
   void showViews(bool playerView, bool albumPicture);
@@ -37,13 +42,16 @@ class TabMedia : public core::Tab {
   // Controls (the object name of each is its member name).
   QWidget* MediaPlayerControl2 = nullptr;
   ui::PictureView* Image11 = nullptr;
-  QTreeWidget* TreeView3 = nullptr;
+  QTreeView* TreeView3 = nullptr;
   QComboBox *CMBALBUMS = nullptr, *CMBTIME2 = nullptr;
   QListWidget* ListBox12 = nullptr;
 
  public slots:
   // Deletes the chosen file of a play list after a question.
   void DeleteBtnClick();
+
+ private:
+  catalog::CatalogTreeModel* treeModel_ = nullptr;
 };
 
 }  // namespace lv::multimedia

@@ -13,16 +13,22 @@
 #include "catalog/catalog_schema.h"
 #include "catalog/catalog_trees.h"
 #include "platform/ui/ports.h"
+#include "tests/support/tree_rows.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+using lv::test::currentItem;
+using lv::test::topLevelItem;
+using lv::test::topLevelItemCount;
+using lv::test::TreeRow;
 
 namespace {
 
@@ -68,9 +74,9 @@ void seed(const QString& root) {
   if (!bulk.commit()) qFatal("cannot fill the catalog");
 }
 
-QTreeWidgetItem* headerNamed(QTreeWidget* tree, const QString& name) {
-  for (int i = 0; i < tree->topLevelItemCount(); ++i)
-    if (tree->topLevelItem(i)->data(0, lv::catalog::kRoleKey).toString() == name) return tree->topLevelItem(i);
+TreeRow headerNamed(QTreeView* tree, const QString& name) {
+  for (int i = 0; i < topLevelItemCount(tree); ++i)
+    if (topLevelItem(tree, i)->data(0, lv::catalog::kRoleKey).toString() == name) return topLevelItem(tree, i);
   qFatal("no album %s", qPrintable(name));
 }
 
@@ -101,14 +107,14 @@ int main(int argc, char** argv) {
 
     // Select the album of 5,000 until its picture list holds every entry.
     t.restart();
-    w->organizeTab()->TreeView1->setCurrentItem(headerNamed(w->organizeTab()->TreeView1, "Big"));
+    w->organizeTab()->TreeView1->setCurrentIndex(headerNamed(w->organizeTab()->TreeView1, "Big"));
     w->organizeTab()->TreeView1Click();
     QCoreApplication::processEvents();
     select.push_back(t.nsecsElapsed() / 1e6);
     if (w->organizeTab()->albumPictureModel()->rowCount() != kBigAlbum) qFatal("album list incomplete");
 
     // Add 1,000 files to another album in one go.
-    w->organizeTab()->TreeView1->setCurrentItem(headerNamed(w->organizeTab()->TreeView1, "Album 03"));
+    w->organizeTab()->TreeView1->setCurrentIndex(headerNamed(w->organizeTab()->TreeView1, "Album 03"));
     w->organizeTab()->TreeView1Click();
     answers.files.clear();
     for (int i = 0; i < 1000; ++i) answers.files << QString("/home/user/New/new%1.jpg").arg(i);
@@ -133,7 +139,7 @@ int main(int argc, char** argv) {
     if (w->catalogTable().rowCount() != before + 1000) qFatal("add incomplete");
 
     // Delete the album of 5,000 (answered Yes).
-    w->organizeTab()->TreeView1->setCurrentItem(headerNamed(w->organizeTab()->TreeView1, "Big"));
+    w->organizeTab()->TreeView1->setCurrentIndex(headerNamed(w->organizeTab()->TreeView1, "Big"));
     w->organizeTab()->TreeView1Click();
     t.restart();
     w->organizeTab()->OrgDelBtnClick();

@@ -420,6 +420,8 @@ QVariant RowRef::value(const QString& field) const { return value(table_->fieldI
 
 // ---- Table
 
+RowRef Table::rowById(qint64 id) const { return RowRef(this, d_->find(id)); }
+
 Table::Table(Schema schema) : d_(std::make_unique<TablePrivate>(this, std::move(schema))) {}
 
 Table::~Table() {

@@ -33,12 +33,14 @@ struct ViewPrivate;
 // the table changes.
 class RowRef {
  public:
+  bool isNull() const { return row_ == nullptr; }  // no such row
   qint64 id() const;  // the AutoInc value, or the internal row identity
   QVariant value(int field) const;
   QVariant value(const QString& field) const;  // null QVariant for an unknown field
 
  private:
   friend class Table;
+  friend class View;
   RowRef(const Table* table, const detail::Row* row) : table_(table), row_(row) {}
   const Table* table_;
   const detail::Row* row_;
@@ -82,6 +84,7 @@ class Table {
   bool fits(const QString& field, const QString& text) const;
   int rowCount() const;
   RowRef rowAt(int index) const;  // 0 <= index < rowCount(), in ID order
+  RowRef rowById(qint64 id) const;  // a null RowRef when there is no such row
 
   // How long a write waits for another connection's lock (default 5000 ms).
   void setBusyTimeout(int milliseconds);
@@ -164,6 +167,16 @@ class View {
   // Moves to the first visible row (in this view's order) whose fields equal
   // the values exactly; when none does, returns false and stays put.
   bool locate(const QString& fields, const QVariantList& values);
+
+  // Random access to the visible rows in this view's order, for item
+  // models; the cursor does not move. A null RowRef outside 0..recordCount()-1.
+  RowRef rowAt(int position) const;
+  // First position whose leading order fields are not less than `values`
+  // (`fields` must name the first fields of the order, in order); recordCount()
+  // when there is none, -1 when the fields are not a prefix of the order.
+  int lowerBound(const QString& fields, const QVariantList& values) const;
+  // The same for the first position whose leading fields are greater.
+  int upperBound(const QString& fields, const QVariantList& values) const;
 
   // The current row (or the pending change in Insert/Edit state). Unknown
   // fields read as null.

@@ -131,6 +131,7 @@ struct ViewPrivate {
   void rebuild();
   void sortRows(std::vector<Row*>& rows) const;  // into this view's order
   qsizetype position(const Row* r) const;  // index in `list`, or -1
+  int bound(const QString& fields, const QVariantList& values, bool upper);  // see View::lowerBound
   void syncCurrent();
   bool spendPatch();
 

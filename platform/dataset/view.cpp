@@ -483,6 +483,45 @@ bool View::locate(const QString& fields, const QVariantList& values) {
   return true;
 }
 
+RowRef View::rowAt(int position) const {
+  d_->ensure();
+  if (!d_->table || position < 0 || std::size_t(position) >= d_->list.size()) return RowRef(d_->table, nullptr);
+  return RowRef(d_->table, d_->list[std::size_t(position)]);
+}
+
+int View::lowerBound(const QString& fields, const QVariantList& values) const {
+  return d_->bound(fields, values, false);
+}
+
+int View::upperBound(const QString& fields, const QVariantList& values) const {
+  return d_->bound(fields, values, true);
+}
+
+int ViewPrivate::bound(const QString& fields, const QVariantList& values, bool upper) {
+  TablePrivate* tp = t();
+  if (!tp) return -1;
+  const QStringList names = fields.split(u';');
+  if (names.size() != values.size() || std::size_t(names.size()) > order.size()) return -1;
+  std::vector<Cell> keys;
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    const int f = fieldIndex(tp->schema, names[i].trimmed());
+    if (f < 0 || f != order[std::size_t(i)]) return -1;
+    Cell key;
+    QString why;
+    if (!detail::toCell(tp->schema[std::size_t(f)], values[i], detail::Conversion::Match, &key, &why)) return -1;
+    keys.push_back(std::move(key));
+  }
+  ensure();
+  auto compareKey = [&](const Row* r) {
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      if (const int c = detail::compareCells(r->cells[std::size_t(order[i])], keys[i])) return c;
+    return 0;
+  };
+  const auto it = upper ? std::partition_point(list.begin(), list.end(), [&](const Row* r) { return compareKey(r) <= 0; })
+                        : std::partition_point(list.begin(), list.end(), [&](const Row* r) { return compareKey(r) < 0; });
+  return int(it - list.begin());
+}
+
 QVariant View::value(const QString& field) const {
   const Field* def = nullptr;
   const Cell* c = d_->cellOf(field, &def);

@@ -11,11 +11,12 @@
 #include "catalog/catalog_tables.h"
 #include "platform/ui/picture_view.h"
 #include "tests/support/wait.h"
+#include "tests/support/tree_rows.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QToolButton>
 
 #include <csignal>
@@ -118,7 +119,7 @@ TEST_F(FrameTest, FavoriteAndAddMediaFileWithTheChosenPriority) {
   w->organizeTab()->CMBPRIORITY->setCurrentIndex(3);
   w->FavoriteBtn->click();
   w->setActiveTab(MainTab::Organize);
-  w->organizeTab()->TreeView1->setCurrentItem(w->organizeTab()->TreeView1->topLevelItem(0));
+  w->organizeTab()->TreeView1->setCurrentIndex(topLevelItem(w->organizeTab()->TreeView1, 0));
   dialogs.chooseFiles({"/photos/b.jpg"});
   w->organizeTab()->OrgAddBtn->click();
   lv::dataset::View v(w->catalogTable());

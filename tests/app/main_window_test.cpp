@@ -17,6 +17,7 @@
 #include "tests/support/scripted_ports.h"
 #include "tests/support/temp_root.h"
 #include "tests/support/wait.h"
+#include "tests/support/tree_rows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,7 +40,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <csignal>
 #include <sys/stat.h>
@@ -324,13 +325,13 @@ TEST_F(MainWindowTest, CatalogFillsTheTreesAndAlbumListsAtStart) {
                {"DV", "c.mp4", "/v/c.mp4", "Beach"}});
   auto w = start();
   // Headers come by kind, then as they were made (their album and path are alike).
-  ASSERT_EQ(w->organizeTab()->TreeView1->topLevelItemCount(), 3);
-  EXPECT_EQ(w->organizeTab()->TreeView1->topLevelItem(0)->data(0, lv::catalog::kRoleKey).toString(), "Zoo");
-  EXPECT_EQ(w->organizeTab()->TreeView1->topLevelItem(0)->childCount(), 0);
-  EXPECT_EQ(w->organizeTab()->TreeView1->topLevelItem(1)->childCount(), 1);
-  EXPECT_EQ(w->organizeTab()->TreeView1->topLevelItem(2)->childCount(), 1);  // the video list keeps its video
-  ASSERT_EQ(w->mediaTab()->TreeView3->topLevelItemCount(), 1);
-  EXPECT_EQ(w->mediaTab()->TreeView3->topLevelItem(0)->child(0)->data(0, lv::catalog::kRoleKey).toString(),
+  ASSERT_EQ(topLevelItemCount(w->organizeTab()->TreeView1), 3);
+  EXPECT_EQ(topLevelItem(w->organizeTab()->TreeView1, 0)->data(0, lv::catalog::kRoleKey).toString(), "Zoo");
+  EXPECT_EQ(topLevelItem(w->organizeTab()->TreeView1, 0)->childCount(), 0);
+  EXPECT_EQ(topLevelItem(w->organizeTab()->TreeView1, 1)->childCount(), 1);
+  EXPECT_EQ(topLevelItem(w->organizeTab()->TreeView1, 2)->childCount(), 1);  // the video list keeps its video
+  ASSERT_EQ(topLevelItemCount(w->mediaTab()->TreeView3), 1);
+  EXPECT_EQ(topLevelItem(w->mediaTab()->TreeView3, 0)->child(0)->data(0, lv::catalog::kRoleKey).toString(),
             "/v/c.mp4");
   EXPECT_EQ(w->state().CURR_PHOTOALBUM, "Zoo");
   for (QComboBox* c : {w->thumbsTab()->CMBFAVORITES, w->mediaTab()->CMBALBUMS, w->mailTab()->CMBALBUMS2}) {
@@ -341,7 +342,7 @@ TEST_F(MainWindowTest, CatalogFillsTheTreesAndAlbumListsAtStart) {
   EXPECT_FALSE(w->organizeTab()->OrgNewBtn->isEnabled());
   EXPECT_TRUE(w->organizerFieldsEnabled());
   // The picture of the album's file shows as its icon once it is read.
-  QTreeWidgetItem* file = w->organizeTab()->TreeView1->topLevelItem(1)->child(0);
+  TreeRow file = topLevelItem(w->organizeTab()->TreeView1, 1)->child(0);
   const qint64 builtin = lv::catalog::builtinIcon(0).cacheKey();
   EXPECT_TRUE(lv::test::waitUntil([&] { return file->icon(0).cacheKey() != builtin; }));
 }
@@ -349,7 +350,7 @@ TEST_F(MainWindowTest, CatalogFillsTheTreesAndAlbumListsAtStart) {
 TEST_F(MainWindowTest, AnEmptyCatalogLeavesTheOrganizerFieldsOff) {
   auto w = start();
   EXPECT_FALSE(w->organizerFieldsEnabled());
-  EXPECT_EQ(w->organizeTab()->TreeView1->topLevelItemCount(), 0);
+  EXPECT_EQ(topLevelItemCount(w->organizeTab()->TreeView1), 0);
   EXPECT_TRUE(w->state().CURR_PHOTOALBUM.isEmpty());
 }
 
@@ -535,12 +536,12 @@ TEST_F(MainWindowTest, AddingFilesToAnAlbumChecksTheirKind) {
   w->organizeTab()->OrgAddBtn->click();  // nothing selected
   EXPECT_EQ(dialogs.messageTexts().last(),
             "You must Select Video Play List, Music to Music Play List or Photo Albums.");
-  w->organizeTab()->TreeView1->setCurrentItem(w->organizeTab()->TreeView1->topLevelItem(0));
+  w->organizeTab()->TreeView1->setCurrentIndex(topLevelItem(w->organizeTab()->TreeView1, 0));
   dialogs.chooseFiles({"/music/a.mp3", "/photos/b.jpg", "/music/c.mp3"});
   w->organizeTab()->OrgAddBtn->click();
   EXPECT_EQ(dialogs.messageTexts().last(), kWrongKindMessage);
-  ASSERT_EQ(w->organizeTab()->TreeView1->topLevelItem(0)->childCount(), 1);  // the first file only
-  EXPECT_EQ(w->organizeTab()->TreeView1->topLevelItem(0)->child(0)->data(0, lv::catalog::kRoleKey).toString(),
+  ASSERT_EQ(topLevelItem(w->organizeTab()->TreeView1, 0)->childCount(), 1);  // the first file only
+  EXPECT_EQ(topLevelItem(w->organizeTab()->TreeView1, 0)->child(0)->data(0, lv::catalog::kRoleKey).toString(),
             "/music/a.mp3");
   EXPECT_EQ(w->catalogTable().rowCount(), 2);
 }
@@ -573,19 +574,19 @@ TEST_F(MainWindowTest, DeleteOnTheMediaTabAsksAndRemovesOnlyThatFile) {
                {"DV", "b.mp4", "/v/b.mp4", "Clips"}});
   auto w = start();
   w->setActiveTab(MainTab::MultiMedia);
-  ASSERT_EQ(w->mediaTab()->TreeView3->topLevelItem(0)->childCount(), 2);
-  w->mediaTab()->TreeView3->setCurrentItem(w->mediaTab()->TreeView3->topLevelItem(0)->child(0));
+  ASSERT_EQ(topLevelItem(w->mediaTab()->TreeView3, 0)->childCount(), 2);
+  w->mediaTab()->TreeView3->setCurrentIndex(topLevelItem(w->mediaTab()->TreeView3, 0)->child(0));
   dialogs.answer(lv::ui::Button::No);
   w->DeleteBtn->click();
   EXPECT_EQ(w->catalogTable().rowCount(), 3);
-  w->mediaTab()->TreeView3->setCurrentItem(w->mediaTab()->TreeView3->topLevelItem(0)->child(0));
+  w->mediaTab()->TreeView3->setCurrentIndex(topLevelItem(w->mediaTab()->TreeView3, 0)->child(0));
   dialogs.answer(lv::ui::Button::Yes);
   w->DeleteBtn->click();
   EXPECT_EQ(dialogs.messageTexts().last(),
             "Do you want to Delete this Video - a.mp4 from Video List - Clips ?");
   EXPECT_EQ(w->catalogTable().rowCount(), 2);
-  ASSERT_EQ(w->mediaTab()->TreeView3->topLevelItem(0)->childCount(), 1);
-  EXPECT_EQ(w->mediaTab()->TreeView3->topLevelItem(0)->child(0)->data(0, lv::catalog::kRoleKey).toString(), "/v/b.mp4");
+  ASSERT_EQ(topLevelItem(w->mediaTab()->TreeView3, 0)->childCount(), 1);
+  EXPECT_EQ(topLevelItem(w->mediaTab()->TreeView3, 0)->child(0)->data(0, lv::catalog::kRoleKey).toString(), "/v/b.mp4");
 }
 
 TEST_F(MainWindowTest, MoveButtonSwapsThePanelSide) {
@@ -610,7 +611,7 @@ TEST_F(MainWindowTest, GroupsDialogAndFavorite) {
   w->FavoriteBtn->click();
   w->FavoriteBtn->click();
   EXPECT_EQ(w->catalogTable().rowCount(), 2);
-  ASSERT_EQ(w->organizeTab()->TreeView1->topLevelItem(0)->childCount(), 1);
+  ASSERT_EQ(topLevelItem(w->organizeTab()->TreeView1, 0)->childCount(), 1);
 
   auto* g = w->organizeTab()->groupDialog();
   w->GroupBtn->click();
@@ -680,22 +681,22 @@ TEST_F(MainWindowTest, OrganizerDeleteAndAlbumPictures) {
   EXPECT_EQ(pictures->keyAt(0), root.file("p/1.png"));
 
   w->setActiveTab(MainTab::Organize);
-  QTreeWidgetItem* photoAlbum = w->organizeTab()->TreeView1->topLevelItem(0);
+  TreeRow photoAlbum = topLevelItem(w->organizeTab()->TreeView1, 0);
   ASSERT_EQ(photoAlbum->data(0, lv::catalog::kRoleMedium).toInt(), 0);
-  w->organizeTab()->TreeView1->setCurrentItem(photoAlbum->child(1));
+  w->organizeTab()->TreeView1->setCurrentIndex(photoAlbum->child(1));
   dialogs.answer(lv::ui::Button::Yes);
   w->DeleteBtn->click();  // one file
   EXPECT_EQ(dialogs.messageTexts().last(), "Do you want to Delete this Photo - 2.png from Photo Album Trip ?");
   EXPECT_EQ(w->catalogTable().rowCount(), 4);
   EXPECT_EQ(pictures->rowCount(), 1);
 
-  w->organizeTab()->TreeView1->setCurrentItem(w->organizeTab()->TreeView1->topLevelItem(0));
+  w->organizeTab()->TreeView1->setCurrentIndex(topLevelItem(w->organizeTab()->TreeView1, 0));
   dialogs.answer(lv::ui::Button::Yes);
   w->DeleteBtn->click();  // the photo album with its files, not the same-named video list
   EXPECT_EQ(dialogs.messageTexts().last(), "Do you want to Delete this Photo Album - Trip ?");
-  ASSERT_EQ(w->organizeTab()->TreeView1->topLevelItemCount(), 1);
-  EXPECT_EQ(w->organizeTab()->TreeView1->topLevelItem(0)->data(0, lv::catalog::kRoleMedium).toInt(), 1);
-  EXPECT_EQ(w->organizeTab()->TreeView1->topLevelItem(0)->childCount(), 1);
+  ASSERT_EQ(topLevelItemCount(w->organizeTab()->TreeView1), 1);
+  EXPECT_EQ(topLevelItem(w->organizeTab()->TreeView1, 0)->data(0, lv::catalog::kRoleMedium).toInt(), 1);
+  EXPECT_EQ(topLevelItem(w->organizeTab()->TreeView1, 0)->childCount(), 1);
   EXPECT_EQ(w->catalogTable().rowCount(), 2);
 }
 
@@ -705,7 +706,7 @@ TEST_F(MainWindowTest, OrganizerNewSaveRenameAndDescribeByID) {
   w->setActiveTab(MainTab::Organize);
   w->state().WKALBCOUNT = 3;
   EXPECT_FALSE(w->organizeTab()->OrgNewBtn->isEnabled());  // until an item is chosen
-  w->organizeTab()->TreeView1->setCurrentItem(w->organizeTab()->TreeView1->topLevelItem(0));
+  w->organizeTab()->TreeView1->setCurrentIndex(topLevelItem(w->organizeTab()->TreeView1, 0));
   w->organizeTab()->TreeView1Click();
   w->organizeTab()->OrgNewBtn->click();
   EXPECT_EQ(w->organizeTab()->Edit8->text(), "New Photo Album 3");
@@ -717,27 +718,27 @@ TEST_F(MainWindowTest, OrganizerNewSaveRenameAndDescribeByID) {
 
   // Describe and rename the first album: its row changes, no row is added,
   // and its file follows the new name. " - " in texts survives.
-  auto itemByKey = [&](const QString& key) -> QTreeWidgetItem* {
-    for (int i = 0; i < w->organizeTab()->TreeView1->topLevelItemCount(); ++i)
-      if (w->organizeTab()->TreeView1->topLevelItem(i)->data(0, lv::catalog::kRoleKey).toString() == key)
-        return w->organizeTab()->TreeView1->topLevelItem(i);
-    return nullptr;
+  auto itemByKey = [&](const QString& key) -> TreeRow {
+    for (int i = 0; i < topLevelItemCount(w->organizeTab()->TreeView1); ++i)
+      if (topLevelItem(w->organizeTab()->TreeView1, i)->data(0, lv::catalog::kRoleKey).toString() == key)
+        return topLevelItem(w->organizeTab()->TreeView1, i);
+    return {};
   };
-  QTreeWidgetItem* trip = itemByKey("Trip");
-  ASSERT_NE(trip, nullptr);
-  w->organizeTab()->TreeView1->setCurrentItem(trip);
+  TreeRow trip = itemByKey("Trip");
+  ASSERT_TRUE(trip.isValid());
+  w->organizeTab()->TreeView1->setCurrentIndex(trip);
   w->organizeTab()->TreeView1Click();
   EXPECT_EQ(w->state().CURR_TYPE, " A");
   w->organizeTab()->Edit8->setText("Paris - day 1");
   w->organizeTab()->Edit9->setText("Louvre - and more");
   w->organizeTab()->OrgSavBtn->click();
   EXPECT_EQ(w->catalogTable().rowCount(), 3);
-  QTreeWidgetItem* paris = itemByKey("Paris - day 1");
-  ASSERT_NE(paris, nullptr);
+  TreeRow paris = itemByKey("Paris - day 1");
+  ASSERT_TRUE(paris.isValid());
   ASSERT_EQ(paris->childCount(), 1);
 
   // A file row is saved by its ID.
-  w->organizeTab()->TreeView1->setCurrentItem(paris->child(0));
+  w->organizeTab()->TreeView1->setCurrentIndex(paris->child(0));
   w->organizeTab()->TreeView1Click();
   EXPECT_EQ(w->state().CURR_TYPE, "DA");
   EXPECT_EQ(w->organizeTab()->Edit10->text(), "/p/1.jpg");
@@ -783,5 +784,5 @@ TEST_F(MainWindowTest, DeleteAllAsksThroughTheMessageWindow) {
   });
   deleteAll->trigger();
   EXPECT_EQ(w->catalogTable().rowCount(), 0);
-  EXPECT_EQ(w->organizeTab()->TreeView1->topLevelItemCount(), 0);
+  EXPECT_EQ(topLevelItemCount(w->organizeTab()->TreeView1), 0);
 }

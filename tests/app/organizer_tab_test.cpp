@@ -6,6 +6,7 @@
 #include "catalog/catalog_trees.h"
 #include "platform/ui/picture_view.h"
 #include "tests/support/wait.h"
+#include "tests/support/tree_rows.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -17,7 +18,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QToolButton>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace lv::test;
 using lv::catalog::kRoleId;
@@ -27,13 +28,13 @@ namespace {
 
 class OrganizerTabTest : public MainWindowTest {
  protected:
-  QTreeWidgetItem* header(TLumivault1& w, const QString& name) {
-    for (int i = 0; i < w.organizeTab()->TreeView1->topLevelItemCount(); ++i)
-      if (w.organizeTab()->TreeView1->topLevelItem(i)->data(0, kRoleKey).toString() == name) return w.organizeTab()->TreeView1->topLevelItem(i);
-    return nullptr;
+  TreeRow header(TLumivault1& w, const QString& name) {
+    for (int i = 0; i < topLevelItemCount(w.organizeTab()->TreeView1); ++i)
+      if (topLevelItem(w.organizeTab()->TreeView1, i)->data(0, kRoleKey).toString() == name) return topLevelItem(w.organizeTab()->TreeView1, i);
+    return {};
   }
-  void select(TLumivault1& w, QTreeWidgetItem* item) {
-    w.organizeTab()->TreeView1->setCurrentItem(item);
+  void select(TLumivault1& w, TreeRow item) {
+    w.organizeTab()->TreeView1->setCurrentIndex(item);
     w.organizeTab()->TreeView1Click();
   }
   void key(QWidget* target, Qt::Key k) {
@@ -65,8 +66,8 @@ TEST_F(OrganizerTabTest, DoubleClicksOpenPicturesAndPlayLists) {
   const auto& s = w->state();
 
   // A header: its album becomes current, its pictures listed, uploads offered.
-  QTreeWidgetItem* trip = header(*w, "Trip");
-  w->organizeTab()->TreeView1->setCurrentItem(trip);
+  TreeRow trip = header(*w, "Trip");
+  w->organizeTab()->TreeView1->setCurrentIndex(trip);
   w->organizeTab()->TreeView1DblClick();
   EXPECT_EQ(s.CURR_PHOTOALBUM, "Trip");
   ASSERT_EQ(w->organizeTab()->albumPictureModel()->rowCount(), 2);
@@ -76,7 +77,7 @@ TEST_F(OrganizerTabTest, DoubleClicksOpenPicturesAndPlayLists) {
   EXPECT_EQ(w->activeTab(), MainTab::Organize);
 
   // A picture: opened in the editor.
-  w->organizeTab()->TreeView1->setCurrentItem(trip->child(0));
+  w->organizeTab()->TreeView1->setCurrentIndex(trip->child(0));
   w->organizeTab()->TreeView1DblClick();
   EXPECT_EQ(w->activeTab(), MainTab::Edit);
   EXPECT_EQ(s.CURRENT_PATH, root.file("p/1.png"));
@@ -95,17 +96,17 @@ TEST_F(OrganizerTabTest, DoubleClicksOpenPicturesAndPlayLists) {
 
   // Enter in the tree works like a double click.
   w->setActiveTab(MainTab::Organize);
-  w->organizeTab()->TreeView1->setCurrentItem(header(*w, "Trip")->child(0));
+  w->organizeTab()->TreeView1->setCurrentIndex(header(*w, "Trip")->child(0));
   key(w->organizeTab()->TreeView1, Qt::Key_Return);
   EXPECT_EQ(s.CURRENT_PATH, root.file("p/1.png"));
 
   // A play-list file goes to the media tab when it exists, and nowhere when not.
   w->setActiveTab(MainTab::Organize);
-  QTreeWidgetItem* clips = header(*w, "Clips");
-  w->organizeTab()->TreeView1->setCurrentItem(clips->child(1));  // gone.mp4
+  TreeRow clips = header(*w, "Clips");
+  w->organizeTab()->TreeView1->setCurrentIndex(clips->child(1));  // gone.mp4
   w->organizeTab()->TreeView1DblClick();
   EXPECT_EQ(w->activeTab(), MainTab::Organize);
-  w->organizeTab()->TreeView1->setCurrentItem(clips->child(0));
+  w->organizeTab()->TreeView1->setCurrentIndex(clips->child(0));
   w->organizeTab()->TreeView1DblClick();
   EXPECT_EQ(w->activeTab(), MainTab::MultiMedia);
   EXPECT_EQ(s.CURRENT_PATH, root.file("v/clip.mp4"));
@@ -227,8 +228,8 @@ TEST_F(OrganizerTabTest, TreesKeepSelectionAndScrollAfterChanges) {
   auto w = start();
   w->resize(900, 500);
   w->setActiveTab(MainTab::Organize);
-  QTreeWidgetItem* chosen = header(*w, "Album 60");
-  w->organizeTab()->TreeView1->scrollToItem(chosen);
+  TreeRow chosen = header(*w, "Album 60");
+  w->organizeTab()->TreeView1->scrollTo(chosen);
   select(*w, chosen);
   const int scroll = w->organizeTab()->TreeView1->verticalScrollBar()->value();
   ASSERT_GT(scroll, 0);
@@ -237,16 +238,16 @@ TEST_F(OrganizerTabTest, TreesKeepSelectionAndScrollAfterChanges) {
   // Describe and save: the same album stays selected and in view.
   w->organizeTab()->Edit9->setText("Beach days");
   w->organizeTab()->OrgSavBtn->click();
-  ASSERT_NE(w->organizeTab()->TreeView1->currentItem(), nullptr);
-  EXPECT_EQ(w->organizeTab()->TreeView1->currentItem()->data(0, kRoleId), id);
+  ASSERT_TRUE(currentItem(w->organizeTab()->TreeView1).isValid());
+  EXPECT_EQ(currentItem(w->organizeTab()->TreeView1)->data(0, kRoleId), id);
   EXPECT_EQ(w->organizeTab()->TreeView1->verticalScrollBar()->value(), scroll);
   EXPECT_EQ(w->state().CURR_PHOTOALBUM, "Album 60");
 
   // Adding files keeps it too, and the files land in that album.
   dialogs.chooseFiles({"/p/x.jpg", "/p/y.jpg"});
   w->TOpenBtnClick();
-  EXPECT_EQ(w->organizeTab()->TreeView1->currentItem()->data(0, kRoleId), id);
-  EXPECT_EQ(w->organizeTab()->TreeView1->currentItem()->childCount(), 2);
+  EXPECT_EQ(currentItem(w->organizeTab()->TreeView1)->data(0, kRoleId), id);
+  EXPECT_EQ(currentItem(w->organizeTab()->TreeView1)->childCount(), 2);
   EXPECT_EQ(w->organizeTab()->TreeView1->verticalScrollBar()->value(), scroll);
 }
 

@@ -1,56 +1,14 @@
 #include "catalog/catalog_tables.h"
 
 #include "catalog/catalog_schema.h"
-#include "tests/support/temp_root.h"
+#include "tests/catalog/catalog_fixture.h"
 
 #include <QSet>
 
 using namespace lv::catalog;
 using lv::dataset::Table;
-using lv::test::RootTest;
+using lv::test::CatalogTest;
 
-namespace {
-
-class CatalogTest : public RootTest {
- protected:
-  void SetUp() override { ASSERT_TRUE(catalog.open(root.file("Favorites.cds"))); }
-
-  qint64 header(const QString& kind, const QString& name, const QString& description = "desc",
-                const QString& stamp = "20180305070809") {
-    auto& v = catalog.view();
-    v.append();
-    v.setValue("RecordType", kind);
-    v.setValue("Name", name);
-    v.setValue("Description", description);
-    v.setValue("LastUpdated", stamp);
-    EXPECT_TRUE(v.post());
-    return v.currentId();
-  }
-  AddFileResult add(const QString& kind, const QString& path, const QString& album) {
-    AddFileRequest r;
-    r.kind = kind;
-    r.path = path;
-    r.album = album;
-    r.priority = priorityTexts()[4];
-    r.group = "Family";
-    r.now = QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5));
-    return AddCatalogFile(catalog, r);
-  }
-  // (kind, LinkName, Path) of every file row, as a set.
-  QSet<QString> fileRows() {
-    QSet<QString> out;
-    for (int i = 0; i < catalog.rowCount(); ++i) {
-      auto r = catalog.rowAt(i);
-      if (!isHeaderKind(r.value("RecordType").toString()))
-        out.insert(r.value("RecordType").toString() + "|" + r.value("LinkName").toString() + "|" +
-                   r.value("Path").toString());
-    }
-    return out;
-  }
-  Table catalog{catalogSchema()};
-};
-
-}  // namespace
 
 TEST(CatalogStamps, FlopDateAndFormatStamp) {
   EXPECT_EQ(FlopDate(QDateTime(QDate(2018, 3, 5), QTime(7, 8, 9))), "20180305070809");

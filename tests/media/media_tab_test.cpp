@@ -5,13 +5,17 @@
 #include "tests/support/fake_frame.h"
 #include "tests/support/scripted_ports.h"
 #include "tests/support/temp_root.h"
+#include "tests/support/tree_rows.h"
 
 #include <QComboBox>
 #include <QListWidget>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace lv;
 using lv::test::FakeFrame;
+using lv::test::topLevelItem;
+using lv::test::topLevelItemCount;
+using lv::test::TreeRow;
 
 namespace {
 
@@ -37,13 +41,12 @@ TEST_F(MediaTabAlone, DeleteAsksAndRemovesOnlyTheChosenFile) {
   EXPECT_EQ(tab.CMBTIME2->currentText(), " 5 Seconds");
   EXPECT_EQ(tab.ListBox12->currentRow(), 0);
   frame.onLoadOrganizerTrees = [&] {
-    frame.catalogTable().view().setOrder("RecordType;LinkName;Path");
-    tab.showTree(catalog::buildOrganizerTrees(frame.catalogTable()).media);
+    tab.refreshTree();
   };
   frame.LoadOrganizerTrees();
-  ASSERT_EQ(tab.TreeView3->topLevelItem(0)->childCount(), 2);
+  ASSERT_EQ(topLevelItem(tab.TreeView3, 0)->childCount(), 2);
 
-  tab.TreeView3->setCurrentItem(tab.TreeView3->topLevelItem(0)->child(0));
+  tab.TreeView3->setCurrentIndex(topLevelItem(tab.TreeView3, 0)->child(0));
   dialogs.answer(ui::Button::No);
   tab.DeleteBtnClick();
   EXPECT_EQ(frame.catalogTable().rowCount(), 3);
@@ -51,8 +54,8 @@ TEST_F(MediaTabAlone, DeleteAsksAndRemovesOnlyTheChosenFile) {
   tab.DeleteBtnClick();
   EXPECT_EQ(dialogs.messageTexts().last(), "Do you want to Delete this Video - a.mp4 from Video List - Clips ?");
   EXPECT_EQ(frame.catalogTable().rowCount(), 2);
-  ASSERT_EQ(tab.TreeView3->topLevelItem(0)->childCount(), 1);
-  EXPECT_EQ(tab.TreeView3->topLevelItem(0)->child(0)->data(0, catalog::kRoleKey).toString(), "/v/b.mp4");
+  ASSERT_EQ(topLevelItem(tab.TreeView3, 0)->childCount(), 1);
+  EXPECT_EQ(topLevelItem(tab.TreeView3, 0)->child(0)->data(0, catalog::kRoleKey).toString(), "/v/b.mp4");
 }
 
 }  // namespace

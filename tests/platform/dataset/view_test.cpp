@@ -43,6 +43,41 @@ class TableViewTest : public lv::test::RootTest {
   Table table{test::linkSchema()};
 };
 
+TEST_F(TableViewTest, PositionsAndBoundsFollowTheOrderWithoutMovingTheCursor) {
+  View view(table);
+  ASSERT_TRUE(view.setOrder("RecordType;LinkName;Path"));  // 5, 3, 6, 4, 2, 1
+  view.first();
+  Ids seen;
+  for (int p = 0; p < view.recordCount(); ++p) seen.push_back(view.rowAt(p).id());
+  EXPECT_EQ(seen, Ids({5, 3, 6, 4, 2, 1}));
+  EXPECT_TRUE(view.rowAt(-1).isNull());
+  EXPECT_TRUE(view.rowAt(6).isNull());
+  EXPECT_EQ(view.currentId(), 5);  // the cursor stays
+  struct Case {
+    QString fields;
+    QVariantList values;
+    int lower, upper;
+  };
+  const Case cases[] = {
+      {"RecordType", {" A"}, 0, 3},
+      {"RecordType", {" B"}, 3, 3},  // between kinds: an empty range
+      {"RecordType;LinkName", {" A", "O'Brien"}, 1, 3},
+      {"RecordType;LinkName", {" A", QVariant()}, 0, 1},  // null sorts first
+      {"RecordType;LinkName;Path", {" A", "O'Brien", "p6"}, 2, 3},
+      {"RecordType", {"ZZ"}, 6, 6},
+      {"LinkName", {"Amy"}, -1, -1},  // not a prefix of the order
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(view.lowerBound(c.fields, c.values), c.lower) << c.fields.toStdString();
+    EXPECT_EQ(view.upperBound(c.fields, c.values), c.upper) << c.fields.toStdString();
+  }
+  view.setFilter("[RecordType] = ' A'");
+  EXPECT_EQ(view.upperBound("RecordType", {" A"}), 3);
+  EXPECT_EQ(view.lowerBound("RecordType", {" M"}), 3);
+  EXPECT_EQ(table.rowById(4).value("RecordType").toString(), " M");
+  EXPECT_TRUE(table.rowById(99).isNull());
+}
+
 TEST_F(TableViewTest, OrdersByFieldsWithNullsFirstAndIdTies) {
   struct Case {
     QString order;
