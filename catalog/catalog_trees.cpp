@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <QTreeView>
 
+#include <vector>
+
 namespace lv::catalog {
 namespace {
 
@@ -87,12 +89,17 @@ QModelIndex refreshCatalogTree(QTreeView* view, CatalogTreeModel* model, qint64 
   const QModelIndex before = view->currentIndex();
   const qint64 id = preferId > 0 ? preferId : before.isValid() ? before.data(kRoleId).toLongLong() : 0;
   const int scroll = view->verticalScrollBar()->value();
-  bool newHeaders = false;
+  std::vector<std::pair<int, int>> newHeaders;  // first and last row of each insertion
   const auto watch = QObject::connect(model, &QAbstractItemModel::rowsInserted, view,
-                                      [&](const QModelIndex& parent) { newHeaders |= !parent.isValid(); });
+                                      [&](const QModelIndex& parent, int first, int last) {
+                                        if (!parent.isValid()) newHeaders.emplace_back(first, last);
+                                      });
   model->refresh();
   QObject::disconnect(watch);
-  if (newHeaders) view->expandAll();
+  // New headers open one by one (expanding the whole tree at once makes the
+  // view walk every row it already shows).
+  for (const auto& [first, last] : newHeaders)
+    for (int row = first; row <= last; ++row) view->expand(model->index(row, 0));
   const QModelIndex found = model->indexOfId(id);
   QItemSelectionModel* selection = view->selectionModel();
   if (found.isValid()) selection->setCurrentIndex(found, QItemSelectionModel::ClearAndSelect);
