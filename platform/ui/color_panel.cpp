@@ -38,7 +38,9 @@ ColorPanel::ColorPanel(QWidget* parent) : QWidget(parent) {
   setCursor(Qt::CrossCursor);
 }
 
-QColor ColorPanel::color() const { return QColor::fromHsvF(float(hue_), float(saturation_), float(value_), float(alpha_)); }
+QColor ColorPanel::color() const {
+  return QColor::fromHsvF(float(hue_), float(saturation_), float(value_), float(alpha_)).toRgb();
+}
 
 void ColorPanel::setColor(const QColor& colour) {
   float h = 0, s = 0, v = 0, a = 0;

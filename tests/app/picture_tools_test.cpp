@@ -149,7 +149,8 @@ TEST_F(PictureToolsTest, PagesHoldTheirControlsWithTheirTextsRangesAndStartValue
     EXPECT_EQ(t.control->toolTip(), t.hint) << t.name;
     if (t.caption.isEmpty()) continue;
     QString caption = t.control->property("text").toString();
-    if (auto* b = qobject_cast<QToolButton*>(t.control)) caption = b->findChild<QLabel*>()->text();
+    if (auto* b = qobject_cast<QToolButton*>(t.control))
+      caption = b->findChild<QLabel*>(QString::fromLatin1(t.name) + "Text")->text();
     EXPECT_EQ(caption, t.caption) << t.name;
   }
   // Captions and end labels beside the controls.
@@ -447,6 +448,8 @@ TEST_F(PictureToolsTest, SwitchSequencesSetFlagsModeAndOnOffPictures) {
     for (bool v : b) out += v ? '1' : '0';
     return out;
   };
+  // The arc sliders show from a press of the arc tool until another tool is chosen.
+  bool arcSliders = false;
   for (const Sequence& seq : sequences) {
     SCOPED_TRACE(seq.name);
     actions["right on the picture"]();
@@ -458,7 +461,10 @@ TEST_F(PictureToolsTest, SwitchSequencesSetFlagsModeAndOnOffPictures) {
       EXPECT_EQ(s.DRAW_MODE, step.mode);
       const auto lamps = lampPictures();
       EXPECT_EQ(bits({lamps[0], lamps[1], lamps[2], lamps[3], lamps[4]}), step.lamps);
-      EXPECT_EQ(!tab->TrackBar3->isHidden(), s.DRAW_MODE == "ARC" && QString(step.action) == "TDArch");
+      if (QString(step.action).startsWith("TD") && QString(step.action) != "TDOnOff")
+        arcSliders = QString(step.action) == "TDArch";
+      EXPECT_EQ(!tab->TrackBar3->isHidden(), arcSliders);
+      EXPECT_EQ(!tab->Label29->isHidden(), arcSliders);
     }
   }
 }
@@ -541,7 +547,10 @@ TEST_F(PictureToolsTest, TextFromTheMemoAtTheClick) {
   EXPECT_LE(ink.right(), 200);
   int red = 0;
   for (int y = ink.top(); y <= ink.bottom(); ++y)
-    for (int x = ink.left(); x <= ink.right(); ++x) red += shown().pixel(x, y) == kRed;
+    for (int x = ink.left(); x <= ink.right(); ++x) {
+      const QRgb c = shown().pixel(x, y);
+      red += qRed(c) == 255 && qGreen(c) < 128 && qBlue(c) < 128;  // the letters' stems, smoothed at their edges
+    }
   EXPECT_GT(red, 20);
   EXPECT_EQ(historyFiles(), files + 1);
 
@@ -599,7 +608,9 @@ TEST_F(PictureToolsTest, MergeAMarkedAreaAndRefuseABrokenSource) {
   const QRect changed = changedArea(white, shown());
   EXPECT_TRUE(QRect(QPoint(250, 150), QPoint(349, 229)).contains(changed));
   EXPECT_EQ(shown().pixel(300, 190), kRed);
-  EXPECT_EQ(shown().pixel(251, 190), qRgb(0, 0, 0));  // the frame came along
+  // The frame came along on all four edges of the box.
+  for (QPoint edge : {QPoint(250, 190), QPoint(349, 190), QPoint(300, 150), QPoint(300, 229)})
+    EXPECT_LT(qRed(shown().pixel(edge)), 64) << edge.x() << "," << edge.y();
   EXPECT_EQ(historyFiles(), files + 1);
 
   // A double click on the clean copy takes the frame away again.

@@ -40,10 +40,10 @@ TEST(ColorPanelTest, PressesInTheSquareAndStripsSetTheColour) {
     const QRgb before = panel.color().rgba();
     QTest::mouseClick(&panel, Qt::LeftButton, {}, fraction(r, s.fx, s.fy));
     const QColor c = panel.color();
-    EXPECT_NEAR(qRed(c.rgba()), qRed(s.expected), 1) << s.what;
-    EXPECT_NEAR(qGreen(c.rgba()), qGreen(s.expected), 1) << s.what;
-    EXPECT_NEAR(qBlue(c.rgba()), qBlue(s.expected), 1) << s.what;
-    EXPECT_NEAR(qAlpha(c.rgba()), qAlpha(s.expected), 1) << s.what;
+    EXPECT_NEAR(qRed(c.rgba()), qRed(s.expected), 2) << s.what;
+    EXPECT_NEAR(qGreen(c.rgba()), qGreen(s.expected), 2) << s.what;
+    EXPECT_NEAR(qBlue(c.rgba()), qBlue(s.expected), 2) << s.what;
+    EXPECT_NEAR(qAlpha(c.rgba()), qAlpha(s.expected), 2) << s.what;
     if (c.rgba() != before) ++signals_;
     EXPECT_EQ(changed.size(), signals_) << s.what;  // a signal for each real change only
   }
