@@ -154,12 +154,11 @@ TEST_F(PictureToolsTest, PagesHoldTheirControlsWithTheirTextsRangesAndStartValue
     EXPECT_EQ(caption, t.caption) << t.name;
   }
   // Captions and end labels beside the controls.
+  QStringList labels;
+  for (const QLabel* l : tab->findChildren<QLabel*>()) labels << l->text();
   for (const char* label : {"Adjust Pen or Brush Size", "Select Pen Color:", "Select Font Color:", "Pen:", "0", "50",
                             "360"})
-    EXPECT_FALSE(tab->findChildren<QLabel*>().isEmpty() &&
-                 std::none_of(tab->findChildren<QLabel*>().begin(), tab->findChildren<QLabel*>().end(),
-                              [&](QLabel* l) { return l->text() == label; }))
-        << label;
+    EXPECT_TRUE(labels.contains(label)) << label;
   EXPECT_EQ(tab->findChild<QGroupBox*>("GroupInner")->title(), " INN ");
   EXPECT_EQ(tab->findChild<QGroupBox*>("GroupOuter")->title(), " OUT ");
   EXPECT_EQ(tab->findChild<QGroupBox*>("GroupColor")->title(), " Color ");
@@ -386,6 +385,47 @@ TEST_F(PictureToolsTest, APendingEffectIsComputedBeforeThePress) {
   EXPECT_EQ(shown().pixel(20, 20), blurred.pixel(20, 20));
 }
 
+TEST_F(PictureToolsTest, DoubleClickDrawsItsSecondPressThenSwitchesTheFit) {
+  const QImage loaded = pattern({200, 160});
+  auto w = startWith(loaded);
+  tab->Image1->resize(400, 320);  // stretching doubles the picture
+  // What the window delivers for a double click: press, release, double click, release.
+  auto doubleClick = [&](QPointF at) {
+    const QPointF global = tab->Image1->mapToGlobal(at);
+    for (auto [type, held] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
+                              std::pair{QEvent::MouseButtonRelease, Qt::NoButton},
+                              std::pair{QEvent::MouseButtonDblClick, Qt::LeftButton},
+                              std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
+      QMouseEvent e(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+      QCoreApplication::sendEvent(tab->Image1, &e);
+    }
+  };
+  // Without a tool it only switches the fit.
+  doubleClick({30, 30});
+  EXPECT_EQ(tab->Image1->fit(), PictureView::Fit::Stretch);
+  EXPECT_EQ(argb(shown()), argb(loaded));
+  doubleClick({30, 30});
+  EXPECT_EQ(tab->Image1->fit(), PictureView::Fit::OwnSize);
+
+  // With the dot tool both presses leave their dot under the pointer, the
+  // second one before the fit changes.
+  page(DrawPage);
+  tab->ColorPanel1->setColor(QColor(kRed));
+  tab->TDDots->click();
+  const int files = historyFiles();
+  const QPointF pixel(30.5, 30.5);  // the centre of pixel (30, 30)
+  const QPointF atOwnSize = tab->Image1->toControl(pixel);
+  doubleClick(atOwnSize);
+  EXPECT_EQ(tab->Image1->fit(), PictureView::Fit::Stretch);
+  EXPECT_EQ(changedArea(loaded, shown()), QRect(30, 30, 1, 1));
+  EXPECT_EQ(historyFiles(), files + 2);
+  ASSERT_NE(tab->Image1->toControl(pixel), atOwnSize);
+  doubleClick(tab->Image1->toControl(pixel));  // the same pixel, now stretched
+  EXPECT_EQ(tab->Image1->fit(), PictureView::Fit::OwnSize);
+  EXPECT_EQ(changedArea(loaded, shown()), QRect(30, 30, 1, 1));
+  EXPECT_EQ(historyFiles(), files + 4);
+}
+
 // ---------------------------------------------------------------- switches
 
 TEST_F(PictureToolsTest, SwitchSequencesSetFlagsModeAndOnOffPictures) {
@@ -496,11 +536,9 @@ TEST_F(PictureToolsTest, ShapeStampedThroughTheShapesPage) {
   page(ShapesPage);
   tab->ColorPanel3->setColor(QColor(0, 0, 255));
   // A click on "SQUARE" shows it, filled with the panel's colour, with its inner outline.
-  const QRect item = tab->ListBox8->visualItemRect(tab->ListBox8->item(47));
   tab->ListBox8->scrollToItem(tab->ListBox8->item(47));
   QTest::mouseClick(tab->ListBox8->viewport(), Qt::LeftButton, {},
                     tab->ListBox8->visualItemRect(tab->ListBox8->item(47)).center());
-  (void)item;
   ASSERT_EQ(tab->ListBox8->currentItem()->text(), "SQUARE");
   EXPECT_EQ(tab->Image7->image().pixel(45, 45), qRgb(0, 0, 255));
   EXPECT_TRUE(tab->GroupInner->isEnabled());
@@ -616,6 +654,13 @@ TEST_F(PictureToolsTest, MergeAMarkedAreaAndRefuseABrokenSource) {
   // A double click on the clean copy takes the frame away again.
   QTest::mouseDClick(tab->Image9, Qt::LeftButton, {}, QPoint(100, 50));
   EXPECT_EQ(argb(tab->Image8->image()), argb(source));
+  // A double click on the source switches it between stretched and its own size.
+  for (PictureView::Fit fit : {PictureView::Fit::Stretch, PictureView::Fit::OwnSize}) {
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(20, 20), tab->Image8->mapToGlobal(QPointF(20, 20)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(tab->Image8, &dbl);
+    EXPECT_EQ(tab->Image8->fit(), fit);
+  }
 
   // A broken source: the reader's message names the file; nothing changes.
   QFile broken(root.file("p/broken.png"));
