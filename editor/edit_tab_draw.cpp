@@ -26,10 +26,8 @@ namespace lv::editor {
 using ui::named;
 
 void TabEdit::buildDrawPage(QWidget* page) {
-  QWidget* content = scrolledContent(page);
-  auto* row = new QHBoxLayout(content);
-  row->setContentsMargins(6, 4, 6, 4);
-  row->setSpacing(18);
+  QHBoxLayout* row = scrolledRow(page, 18);
+  QWidget* content = row->parentWidget();
 
   // The six tools and the drawing switch, the fill box under them.
   auto* toolsColumn = new QVBoxLayout;
@@ -82,13 +80,7 @@ void TabEdit::buildDrawPage(QWidget* page) {
     w->setVisible(false);
   row->addLayout(sliders);
 
-  auto* colourColumn = new QVBoxLayout;
-  colourColumn->setSpacing(2);
-  colourColumn->addWidget(named(new QLabel("Select Pen Color:", content), "LabelPenColor"));
-  ColorPanel1 = named(new ui::ColorPanel(content), "ColorPanel1");
-  colourColumn->addWidget(ColorPanel1);
-  colourColumn->addStretch(1);
-  row->addLayout(colourColumn);
+  ColorPanel1 = captionedColourPanel(row, "ColorPanel1", "Select Pen Color:", "LabelPenColor");
   row->addStretch(1);
 
   connect(TDLine, &QToolButton::clicked, this, &TabEdit::TDLineClick);

@@ -47,10 +47,8 @@ QGroupBox* outlineGroup(QWidget* parent, const char* name, const QString& title,
 }  // namespace
 
 void TabEdit::buildShapesPage(QWidget* page) {
-  QWidget* content = scrolledContent(page);
-  auto* row = new QHBoxLayout(content);
-  row->setContentsMargins(6, 4, 6, 4);
-  row->setSpacing(12);
+  QHBoxLayout* row = scrolledRow(page);
+  QWidget* content = row->parentWidget();
 
   ListBox8 = named(new QListWidget(content), "ListBox8");
   ListBox8->setToolTip("Select Shape to Add to Photo");

@@ -36,10 +36,8 @@ constexpr QSize kCleanCopyBox{289, 155};    // Image9
 // ---------------------------------------------------------------- "Text"
 
 void TabEdit::buildTextPage(QWidget* page) {
-  QWidget* content = scrolledContent(page);
-  auto* row = new QHBoxLayout(content);
-  row->setContentsMargins(6, 4, 6, 4);
-  row->setSpacing(12);
+  QHBoxLayout* row = scrolledRow(page);
+  QWidget* content = row->parentWidget();
 
   Memo1 = named(new QPlainTextEdit(content), "Memo1");
   Memo1->setToolTip("Enter Text to Add to Photo");
@@ -70,13 +68,7 @@ void TabEdit::buildTextPage(QWidget* page) {
   styles->addStretch(1);
   row->addLayout(styles);
 
-  auto* colourColumn = new QVBoxLayout;
-  colourColumn->setSpacing(2);
-  colourColumn->addWidget(named(new QLabel("Select Font Color:", content), "LabelFontColor"));
-  ColorPanel2 = named(new ui::ColorPanel(content), "ColorPanel2");
-  colourColumn->addWidget(ColorPanel2);
-  colourColumn->addStretch(1);
-  row->addLayout(colourColumn);
+  ColorPanel2 = captionedColourPanel(row, "ColorPanel2", "Select Font Color:", "LabelFontColor");
 
   TDrwOnOffBtn2 = switchButton(content, "TDrwOnOffBtn2", QString(), "Activate Add Text to Photo", ImageOnOff3,
                                "ImageOnOff3");
@@ -107,10 +99,8 @@ void TabEdit::TDrwOnOffBtn2Click() {
 // ---------------------------------------------------------------- "Merge"
 
 void TabEdit::buildMergePage(QWidget* page) {
-  QWidget* content = scrolledContent(page);
-  auto* row = new QHBoxLayout(content);
-  row->setContentsMargins(6, 4, 6, 4);
-  row->setSpacing(12);
+  QHBoxLayout* row = scrolledRow(page);
+  QWidget* content = row->parentWidget();
 
   auto* buttons = new QVBoxLayout;
   TDMergeOpnBtn = named(new QPushButton("Open", content), "TDMergeOpnBtn");

@@ -1,5 +1,6 @@
 #include "editor/tool_page_widgets.h"
 
+#include "platform/ui/color_panel.h"
 #include "platform/ui/named.h"
 #include "platform/ui/on_off_picture.h"
 
@@ -21,7 +22,7 @@ constexpr int kToolButton = 30;  // size of a figure button
 
 }  // namespace
 
-QWidget* scrolledContent(QWidget* page) {
+QHBoxLayout* scrolledRow(QWidget* page, int spacing) {
   auto* outer = new QVBoxLayout(page);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* scroll = new QScrollArea(page);
@@ -32,7 +33,23 @@ QWidget* scrolledContent(QWidget* page) {
   content->setObjectName(page->objectName() + "Content");
   scroll->setWidget(content);
   outer->addWidget(scroll);
-  return content;
+  auto* row = new QHBoxLayout(content);
+  row->setContentsMargins(6, 4, 6, 4);
+  row->setSpacing(spacing);
+  return row;
+}
+
+ui::ColorPanel* captionedColourPanel(QHBoxLayout* row, const char* name, const QString& caption,
+                                     const char* captionName) {
+  QWidget* content = row->parentWidget();
+  auto* column = new QVBoxLayout;
+  column->setSpacing(2);
+  column->addWidget(named(new QLabel(caption, content), captionName));
+  auto* panel = named(new ui::ColorPanel(content), name);
+  column->addWidget(panel);
+  column->addStretch(1);
+  row->addLayout(column);
+  return panel;
 }
 
 QPixmap toolFigure(ToolFigure figure) {

@@ -7,21 +7,28 @@
 #include <QPixmap>
 #include <QString>
 
+class QHBoxLayout;
 class QLabel;
 class QSlider;
 class QToolButton;
 class QWidget;
 
 namespace lv::ui {
+class ColorPanel;
 class OnOffPicture;
 }
 
 namespace lv::editor {
 
-// A scroll area filling `page`; returns the widget to lay the page's
-// controls out on. The controls keep their sizes: a page that gets too
-// small (the panel beside the picture) scrolls.
-QWidget* scrolledContent(QWidget* page);
+// A scroll area filling `page`; returns the row to lay the page's controls
+// out in, on the scrolled widget (the row's parentWidget()). The controls
+// keep their sizes: a page that gets too small (the panel beside the
+// picture) scrolls.
+QHBoxLayout* scrolledRow(QWidget* page, int spacing = 12);
+
+// A colour panel named `name` under its caption, as a column of `row`.
+ui::ColorPanel* captionedColourPanel(QHBoxLayout* row, const char* name, const QString& caption,
+                                     const char* captionName);
 
 // The figures on the drawing tool buttons.
 enum class ToolFigure { Line, Square, RoundedSquare, Circle, HalfCircle, Dots };
