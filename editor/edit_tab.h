@@ -127,10 +127,6 @@ class TabEdit : public core::Tab {
   QScrollArea* Image8Box = nullptr;
   QToolButton *TDrwOnOffBtn3 = nullptr, *TDMergeBtn = nullptr;
 
-  // What the picture tools hold (for tests and the status).
-  const ToolLamps& lamps() const { return lamps_; }
-  const MergeSource& mergeSource() const { return merge_; }
-
  public slots:
   void TabControl2Change();
   void UndoBtnClick();
@@ -214,8 +210,6 @@ class TabEdit : public core::Tab {
   TextSettings textSettings() const;
   EditPage activePage() const;
   void showShapePreview();
-  // Image8's size for the source, its fit and its scale.
-  void placeMergeSource();
   // Routes the mouse events of Image1 and Image8 to their handlers.
   bool pictureMouseEvent(QObject* watched, QMouseEvent* event);
   void takeShownPicture();
