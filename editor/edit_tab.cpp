@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -36,7 +37,11 @@ using core::ToolAction;
 using ui::named;
 
 TabEdit::TabEdit(core::Frame& frame, QWidget* parent)
-    : Tab(frame, "TabEdit", parent), history_(std::make_unique<files::PictureHistory>()) {
+    : Tab(frame, "TabEdit", parent),
+      history_(std::make_unique<files::PictureHistory>()),
+      shapes_(frame.state()),
+      merge_(frame.state(), lamps_),
+      stroke_(frame.state(), lamps_, canvas_, shapes_, merge_) {
   buildControls();
   pictureMenu_ = core::makeContextMenu(this, core::ContextMenu::Picture, "PopupMenu4");
   for (int i = 0; i < pictureMenu_->actions().size(); ++i)
@@ -61,9 +66,10 @@ void TabEdit::buildControls() {
   auto* editLayout = new QVBoxLayout(TabControl2->widget(0));
   editLayout->setContentsMargins(0, 0, 0, 0);
   editLayout->addWidget(buildEffectPanel());
-  auto* shapes = new QVBoxLayout(TabControl2->widget(2));
-  ListBox8 = named(new QListWidget, "ListBox8");
-  shapes->addWidget(ListBox8);
+  buildDrawPage(TabControl2->widget(1));
+  buildShapesPage(TabControl2->widget(2));
+  buildTextPage(TabControl2->widget(3));
+  buildMergePage(TabControl2->widget(4));
 
   ScrollBox1 = named(new QScrollArea(split), "ScrollBox1");
   ScrollBox1->setWidgetResizable(false);
@@ -363,14 +369,17 @@ void TabEdit::TabControl2Change() {
 }
 
 bool TabEdit::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+      if (pictureMouseEvent(watched, static_cast<QMouseEvent*>(event))) return true;
+      return Tab::eventFilter(watched, event);
+    default: break;
+  }
   if (watched != Image1) return Tab::eventFilter(watched, event);
   switch (event->type()) {
-    case QEvent::MouseButtonPress: state().FOCUSEDCONTROL = "IMAGE1"; break;
-    case QEvent::MouseButtonDblClick:
-      Image1->setFit(Image1->fit() == ui::PictureView::Fit::Stretch ? ui::PictureView::Fit::OwnSize
-                                                                    : ui::PictureView::Fit::Stretch);
-      state().FOCUSEDCONTROL = "IMAGE1";
-      return true;
     case QEvent::DragEnter: {
       auto* e = static_cast<QDragEnterEvent*>(event);
       if (e->mimeData()->hasUrls() || e->mimeData()->hasText()) e->acceptProposedAction();

@@ -6,22 +6,34 @@
 #include "core/tab.h"
 #include "editor/edit_session.h"
 #include "editor/effect_controller.h"
+#include "editor/merge_source.h"
+#include "editor/picture_stroke.h"
+#include "editor/shape_library.h"
+#include "editor/tool_switches.h"
+#include "platform/imaging/canvas.h"
 
 #include <memory>
 #include <optional>
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
+class QMouseEvent;
+class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QScrollArea;
 class QSlider;
 class QSplitter;
 class QTabWidget;
+class QToolButton;
 
 namespace lv::ui {
+class ColorPanel;
+class OnOffPicture;
 class PictureView;
 }
 namespace lv::files {
@@ -83,6 +95,37 @@ class TabEdit : public core::Tab {
   QLabel* Label26 = nullptr;
   QCheckBox *Switch1 = nullptr, *CHKASPK = nullptr;
   QLineEdit *RSzeHBtn = nullptr, *RSzeWBtn = nullptr;
+  // "Draw" page.
+  QToolButton *TDLine = nullptr, *TDRect = nullptr, *TDRndRect = nullptr, *TDEclipse = nullptr,
+              *TDArch = nullptr, *TDDots = nullptr, *TDOnOff = nullptr;
+  QLabel* ImageDots = nullptr;
+  QSlider *TrackBar2 = nullptr, *TrackBar3 = nullptr, *TrackBar4 = nullptr;
+  QLabel *Label3 = nullptr, *Label28 = nullptr, *Label6 = nullptr, *Label29 = nullptr;
+  ui::ColorPanel* ColorPanel1 = nullptr;
+  QCheckBox* CHKFILL = nullptr;
+  // The on/off pictures of the five tool switches.
+  ui::OnOffPicture *ImageOnOff = nullptr, *ImageOnOff2 = nullptr, *ImageOnOff3 = nullptr,
+                   *ImageOnOff4 = nullptr, *ImageOnOff5 = nullptr;
+  // "Shapes" page (ListBox8 above).
+  ui::PictureView* Image7 = nullptr;
+  ui::ColorPanel* ColorPanel3 = nullptr;
+  QRadioButton *RDSHAPFILL = nullptr, *RDSHAPINN = nullptr, *RDSHAPOUT = nullptr;
+  QRadioButton *RDINN1 = nullptr, *RDINN2 = nullptr, *RDOUT1 = nullptr, *RDOUT2 = nullptr;
+  QGroupBox *GroupInner = nullptr, *GroupOuter = nullptr;
+  QLineEdit *Edit2 = nullptr, *Edit3 = nullptr;
+  QSlider* TrackBar5 = nullptr;
+  QToolButton* TDrwOnOffBtn = nullptr;
+  // "Text" page.
+  QPlainTextEdit* Memo1 = nullptr;
+  QListWidget *ListBox9 = nullptr, *ListBox10 = nullptr;
+  QCheckBox *CHKFONTBOLD = nullptr, *CHKFONTITALIC = nullptr, *CHKFONTUNDRL = nullptr, *CHKFONTSTRKE = nullptr;
+  ui::ColorPanel* ColorPanel2 = nullptr;
+  QToolButton* TDrwOnOffBtn2 = nullptr;
+  // "Merge" page.
+  QPushButton* TDMergeOpnBtn = nullptr;
+  ui::PictureView *Image8 = nullptr, *Image9 = nullptr;
+  QScrollArea* Image8Box = nullptr;
+  QToolButton *TDrwOnOffBtn3 = nullptr, *TDMergeBtn = nullptr;
 
  public slots:
   void TabControl2Change();
@@ -111,6 +154,42 @@ class TabEdit : public core::Tab {
   void EffectPointChange(int index, QPointF at);
   // Computes a change still waiting (or shown only as a preview) now.
   void settleEffect();
+  // "Draw" page.
+  void TDLineClick();
+  void TDRectClick();
+  void TDRndRectClick();
+  void TDEclipseClick();
+  void TDArchClick();
+  void TDDotsClick();
+  void TDOnOffClick();
+  void TrackBar2Change();
+  void TrackBar3Change();
+  void TrackBar4Change();
+  void ColorPanel1Change();
+  // The working picture's pointer handlers (positions in Image1's coordinates).
+  void Image1MouseDown(Qt::MouseButton button, QPointF at);
+  void Image1MouseMove(QPointF at);
+  void Image1MouseUp(QPointF at);
+  // "Shapes" page.
+  void ListBox8ItemClick();
+  void RDSHAPFILLClick();
+  void RDSHAPINNClick();
+  void RDSHAPOUTClick();
+  void ColorPanel3Change();
+  void TrackBar5Change();
+  void TDrwOnOffBtnClick();
+  // "Text" page.
+  void TDrwOnOffBtn2Click();
+  // "Merge" page and the merge source's pointer handlers (Image8's coordinates).
+  void TDMergeOpnBtnClick();
+  void TDrwOnOffBtn3Click();
+  void TDMergeBtnClick();
+  void Image8MouseDown(Qt::MouseButton button, QPointF at);
+  void Image8MouseMove(QPointF at);
+  void Image8MouseUp(QPointF at);
+  void Image8Click();
+  void Image8DblClick();
+  void Image9DblClick();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,6 +197,21 @@ class TabEdit : public core::Tab {
  private:
   void buildControls();
   QWidget* buildEffectPanel();
+  void buildDrawPage(QWidget* page);
+  void buildShapesPage(QWidget* page);
+  void buildTextPage(QWidget* page);
+  void buildMergePage(QWidget* page);
+  void drawToolChosen(QLatin1String mode);
+  // The five on/off pictures from the lamps.
+  void showLamps();
+  // What the tool pages hold now.
+  StrokeInputs inputs() const;
+  ShapePanel shapePanel() const;
+  TextSettings textSettings() const;
+  EditPage activePage() const;
+  void showShapePreview();
+  // Routes the mouse events of Image1 and Image8 to their handlers.
+  bool pictureMouseEvent(QObject* watched, QMouseEvent* event);
   void takeShownPicture();
   void placePicture();
   void showHistoryEntry(const std::optional<QString>& entry);
@@ -130,6 +224,14 @@ class TabEdit : public core::Tab {
   HistoryOwners undoOwners_;
   std::unique_ptr<files::PictureHistory> history_;
   QMenu* pictureMenu_ = nullptr;
+  // The picture tools: the working picture's pen, the switches' lamps, the
+  // shape library, the merge source and the stroke in progress.
+  imaging::Canvas canvas_;
+  ToolLamps lamps_;
+  ShapeTool shapes_;
+  MergeSource merge_;
+  PictureStroke stroke_;
+  bool fitAfterStroke_ = false;  // a double click waits for its stroke's release
 };
 
 }  // namespace lv::editor

@@ -69,7 +69,15 @@ QRect PictureView::controlArea(const QRectF& picture) const {
 
 QRect PictureView::drawnRect() const {
   const QRect area(QPoint(0, 0), (QSizeF(size()) / scale_).toSize());
-  return fit_ == Fit::Stretch ? area : QStyle::alignedRect(layoutDirection(), alignment_, image_.size(), area);
+  switch (fit_) {
+    case Fit::Stretch: return area;
+    case Fit::KeepAspect: {
+      const QSize fitted = image_.size().scaled(area.size(), Qt::KeepAspectRatio);
+      return QStyle::alignedRect(layoutDirection(), alignment_, fitted.expandedTo(QSize(1, 1)), area);
+    }
+    case Fit::OwnSize: break;
+  }
+  return QStyle::alignedRect(layoutDirection(), alignment_, image_.size(), area);
 }
 
 QRectF PictureView::pictureRect() const {
@@ -97,7 +105,7 @@ void PictureView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.scale(scale_, scale_);
   const QRect target = drawnRect();
-  if (!preview_.isNull() || fit_ == Fit::Stretch) {
+  if (!preview_.isNull() || fit_ != Fit::OwnSize) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(target, preview_.isNull() ? image_ : preview_);
   } else {

@@ -1,6 +1,7 @@
 #pragma once
-// A widget that shows one picture, at its own pixel size (aligned as asked)
-// or stretched over the widget. Holds the full picture.
+// A widget that shows one picture, at its own pixel size (aligned as asked),
+// stretched over the widget, or fitted into it keeping its proportions.
+// Holds the full picture.
 
 #include <QImage>
 #include <QWidget>
@@ -12,7 +13,7 @@ namespace lv::ui {
 class PictureView : public QWidget {
   Q_OBJECT
  public:
-  enum class Fit { OwnSize, Stretch };
+  enum class Fit { OwnSize, Stretch, KeepAspect };
 
   explicit PictureView(QWidget* parent = nullptr);
 

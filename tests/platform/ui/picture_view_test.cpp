@@ -22,6 +22,10 @@ TEST(PictureViewTest, MapsBetweenControlAndPicturePixels) {
       {{300, 150}, PictureView::Fit::OwnSize, Qt::AlignCenter, 1, {100, 50, 100, 50}},
       {{200, 100}, PictureView::Fit::Stretch, Qt::AlignCenter, 1, {0, 0, 200, 100}},
       {{200, 100}, PictureView::Fit::OwnSize, Qt::AlignLeft | Qt::AlignTop, 2, {0, 0, 200, 100}},
+      // Fitted with its proportions: the limiting side fills, the other is centred.
+      {{300, 100}, PictureView::Fit::KeepAspect, Qt::AlignCenter, 1, {50, 0, 200, 100}},
+      {{100, 200}, PictureView::Fit::KeepAspect, Qt::AlignCenter, 1, {0, 75, 100, 50}},
+      {{40, 40}, PictureView::Fit::KeepAspect, Qt::AlignLeft | Qt::AlignTop, 1, {0, 0, 40, 20}},
   };
   for (const Case& c : cases) {
     view.setScale(1);
