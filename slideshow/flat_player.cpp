@@ -1,12 +1,10 @@
 #include "slideshow/flat_player.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QToolButton>
 
 #include <functional>
@@ -46,11 +44,6 @@ class ShowPictureLayer : public QWidget {
 
 namespace {
 
-QRect availableArea(QWidget* parent) {
-  QScreen* s = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
-  return s ? s->availableGeometry() : QRect(0, 0, 1600, 900);
-}
-
 QIcon exitIcon() {
   QPixmap pm(16, 16);
   pm.fill(Qt::transparent);
@@ -72,10 +65,10 @@ TSSRun1::TSSRun1(const ShowSettings& settings, ShowRows rows, std::unique_ptr<So
   setWindowModality(Qt::WindowModal);
   setFocusPolicy(Qt::StrongFocus);
   fit_ = settings_.stretch ? PictureFit::Stretch : PictureFit::Fit;
-  const PlayerPlace place = flatPlayerPlace(settings_.pcntScreen, availableArea(parent));
+  const PlayerPlace place = flatPlayerPlace(settings_.pcntScreen, playerScreenArea(parent));
   setGeometry(place.rect);
   // Pictures are decoded to the size they are shown at, at most.
-  const QSize box = place.maximized ? availableArea(parent).size() : place.rect.size();
+  const QSize box = place.maximized ? playerScreenArea(parent).size() : place.rect.size();
   driver_ = new PlayerDriver(std::move(rows), ShowRun::Kind::Flat, std::move(sound), box, this);
   layer_ = new ShowPictureLayer([this] { return fit(); }, this);
   layer_->setObjectName("Image1");

@@ -5,6 +5,9 @@
 #include "slideshow/player_geometry.h"
 
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -27,6 +30,11 @@ QThreadPool& decodePool() {
 }
 
 }  // namespace
+
+QRect playerScreenArea(const QWidget* parent) {
+  QScreen* s = parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry() : QRect(0, 0, 1600, 900);
+}
 
 // ---------------------------------------------------------------- pictures
 

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QImage>
 #include <QObject>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -16,6 +17,7 @@
 #include <memory>
 
 class QTimer;
+class QWidget;
 class QVariantAnimation;
 
 namespace lv::imaging::effects {
@@ -23,6 +25,9 @@ class Effect;
 }
 
 namespace lv::slideshow {
+
+// The available area of the screen a player opens on (that of `parent`).
+QRect playerScreenArea(const QWidget* parent);
 
 // Pictures decoded on the thread pool to fit a box, kept by path.
 class PictureCache {

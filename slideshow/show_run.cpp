@@ -81,8 +81,9 @@ PlayerStep ShowRun::tick() {
   }
   step.intervalMs = intervalMs_;
   if (rows_.pictures.empty()) {
-    // Nothing to show: the end is reached at once.
-    pastEnd_ = closeFlag_ = true;
+    // Nothing to show: the end is reached once no sound plays (the next
+    // sound, if any, has just been started above).
+    if (!sound_.isPlaying()) pastEnd_ = closeFlag_ = true;
     step.from = from_;
     step.target = target_;
     return step;
@@ -100,7 +101,9 @@ PlayerStep ShowRun::tick() {
     step.show = heldPath_;
     from_ = heldPath_;
   }
-  step.transition = transitionNamed(current.tranEffect);
+  // A picture that cannot be shown arrives with no transition: the one on
+  // show stays.
+  step.transition = currentReady ? transitionNamed(current.tranEffect) : QString();
   if (step.transition.isEmpty() && currentReady) step.show = current.path;
   step.from = from_;
   step.target = target_;
