@@ -11,11 +11,15 @@
 
 namespace lv::slideshow {
 
-// Image1: the picture over the window's gradient, placed by the window's fit.
+// Image1: the picture over a vertical gradient from the show's background
+// colour to white, placed by the window's fit. It covers the whole window and
+// paints all of it (so no style sheet's background shows through).
 class ShowPictureLayer : public QWidget {
  public:
-  explicit ShowPictureLayer(std::function<PictureFit()> fit, QWidget* parent)
-      : QWidget(parent), fit_(std::move(fit)) {}
+  ShowPictureLayer(std::function<PictureFit()> fit, core::Argb background, QWidget* parent)
+      : QWidget(parent), fit_(std::move(fit)), background_(background) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
   void setImage(const QImage& image) {
     image_ = image;
     update();
@@ -25,8 +29,12 @@ class ShowPictureLayer : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    if (image_.isNull()) return;
     QPainter p(this);
+    QLinearGradient g(0, 0, 0, height());
+    g.setColorAt(0, QColor::fromRgba(background_));
+    g.setColorAt(1, Qt::white);
+    p.fillRect(rect(), g);
+    if (image_.isNull()) return;
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(pictureRect(size(), image_.size(), fit_()), image_);
   }
@@ -39,6 +47,7 @@ class ShowPictureLayer : public QWidget {
 
  private:
   std::function<PictureFit()> fit_;
+  core::Argb background_;
   QImage image_;
 };
 
@@ -70,7 +79,7 @@ TSSRun1::TSSRun1(const ShowSettings& settings, ShowRows rows, std::unique_ptr<So
   // Pictures are decoded to the size they are shown at, at most.
   const QSize box = place.maximized ? playerScreenArea(parent).size() : place.rect.size();
   driver_ = new PlayerDriver(std::move(rows), ShowRun::Kind::Flat, std::move(sound), box, this);
-  layer_ = new ShowPictureLayer([this] { return fit(); }, this);
+  layer_ = new ShowPictureLayer([this] { return fit(); }, settings_.background, this);
   layer_->setObjectName("Image1");
   layer_->onClick = [this] { Image1Click(); };
   layer_->onDoubleClick = [this] { Image1DblClick(); };
@@ -107,14 +116,6 @@ void TSSRun1::FormShow() {
 
 PictureFit TSSRun1::fit() const { return settings_.stretch ? PictureFit::Stretch : fit_; }
 QImage TSSRun1::picture() const { return layer_->image(); }
-
-void TSSRun1::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  QLinearGradient g(0, 0, 0, height());
-  g.setColorAt(0, QColor::fromRgba(settings_.background));
-  g.setColorAt(1, Qt::white);
-  p.fillRect(rect(), g);
-}
 
 void TSSRun1::resizeEvent(QResizeEvent*) {
   layer_->setGeometry(rect());

@@ -41,7 +41,6 @@ class TSSRun1 : public QWidget {
   void Image1DblClick();
 
  protected:
-  void paintEvent(QPaintEvent*) override;
   void keyPressEvent(QKeyEvent* e) override;
   void resizeEvent(QResizeEvent*) override;
   void closeEvent(QCloseEvent* e) override;

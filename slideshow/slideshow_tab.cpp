@@ -142,7 +142,9 @@ void TabSlideShow::buildControls() {
   SSOUTSPINF = named(new QSpinBox(colours), "SSOUTSPINF");
   for (QSpinBox* s : {SSINNSPINF, SSOUTSPINF}) s->setRange(0, 20);
   SSINNSPINF->setToolTip("Inner Frame Size");
+  SSINNSPINF->setPrefix("Inner ");
   SSOUTSPINF->setToolTip("Outer Frame Size");
+  SSOUTSPINF->setPrefix("Outer ");
   CHKSTRETCH = named(new QCheckBox("Stretch Photo", colours), "CHKSTRETCH");
   cv->addWidget(LabelFrameHint, 0, 0, 1, 3);
   cv->addWidget(RDBACKCLR, 1, 0);
@@ -168,12 +170,15 @@ void TabSlideShow::buildControls() {
   ListBox4->setMinimumHeight(90);
   connect(ListBox4, &QListWidget::itemClicked, this, &TabSlideShow::ListBox4Click);
   connect(ListBox4, &QListWidget::itemDoubleClicked, this, &TabSlideShow::ListBox4Click);
-  pv->addWidget(ListBox4, 1);
+  // The transitions, and beside them the preview of the chosen picture.
+  auto* lists = new QHBoxLayout;
+  lists->addWidget(ListBox4, 1);
   Image4 = named(new QLabel(Panel1), "Image4");
   Image4->setScaledContents(true);
-  Image4->setFixedHeight(120);
+  Image4->setFixedSize(140, 105);
   Image4->hide();  // until a picture of the tree is chosen
-  pv->addWidget(Image4);
+  lists->addWidget(Image4, 0, Qt::AlignTop);
+  pv->addLayout(lists, 1);
 
   auto* buttons = new QHBoxLayout;
   SSSaveBtn = named(new QPushButton("Save", Panel1), "SSSaveBtn");

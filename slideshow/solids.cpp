@@ -171,12 +171,13 @@ QMatrix4x4 solidCamera(const SolidPlacement& place, QSizeF window) {
   const float halfX = std::atan(std::tan(halfY) * aspect);
   const float half = std::min(halfY, halfX);
   // Every point of the solid lies within the sphere around its centre that
-  // holds its box, whatever its turn; the camera stands back far enough for
-  // that sphere to fit, seen off-centre.
+  // holds its box, whatever its turn. Seen from distance L, that sphere and
+  // its centre's offset from the line of sight stay within the view when
+  // (offset + r) / L <= sin(half); L is never less than the distance along z.
   const QVector3D c = sceneCentre(place);
   const float r = place.size.length() / 2;
   const float offset = QVector2D(c.x(), c.y()).length();
-  const float distance = c.z() + r + (offset + r) / std::tan(half);
+  const float distance = c.z() + (offset + r) / std::sin(half);
   QMatrix4x4 projection;
   projection.perspective(fovY, aspect, std::max(0.1f, distance - c.z() - r - 1), distance + r + 10);
   QMatrix4x4 view;
