@@ -246,23 +246,21 @@ std::vector<catalog::TreeItem> slideShowTree(ShowTables t) {
 
 ShowRows readShowFiles(const QString& picturesFile, const QString& soundsFile, const QString& name) {
   ShowRows rows;
-  auto open = [](const QString& file, const dataset::Schema& schema) -> std::unique_ptr<dataset::Table> {
-    if (!QFileInfo(file).isFile()) return nullptr;
-    return dataset::Table::loadForeign(file, schema);
+  // The rows of the show in a table file, by path (a missing file has none).
+  auto eachRow = [&name](const QString& file, const dataset::Schema& schema, auto take) {
+    if (!QFileInfo(file).isFile()) return;
+    const std::unique_ptr<dataset::Table> t = dataset::Table::loadForeign(file, schema);
+    if (!t) return;
+    dataset::View v(*t);
+    v.setOrder(QStringLiteral("Name;Path"));
+    v.setFilter(nameFilter(name));
+    for (v.first(); v.hasRecord() && !v.eof(); v.next()) take(v);
   };
-  if (auto t = open(picturesFile, catalog::slideShowPictureSchema())) {
-    dataset::View v(*t);
-    v.setOrder(QStringLiteral("Name;Path"));
-    v.setFilter(nameFilter(name));
-    for (v.first(); v.hasRecord() && !v.eof(); v.next())
-      rows.pictures.push_back({v.text("Path"), v.text("TranTime"), v.text("TranEffect")});
-  }
-  if (auto t = open(soundsFile, catalog::slideShowSoundSchema())) {
-    dataset::View v(*t);
-    v.setOrder(QStringLiteral("Name;Path"));
-    v.setFilter(nameFilter(name));
-    for (v.first(); v.hasRecord() && !v.eof(); v.next()) rows.sounds << v.text("Path").trimmed();
-  }
+  eachRow(picturesFile, catalog::slideShowPictureSchema(), [&rows](dataset::View& v) {
+    rows.pictures.push_back({v.text("Path"), v.text("TranTime"), v.text("TranEffect")});
+  });
+  eachRow(soundsFile, catalog::slideShowSoundSchema(),
+          [&rows](dataset::View& v) { rows.sounds << v.text("Path").trimmed(); });
   return rows;
 }
 

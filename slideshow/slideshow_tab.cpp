@@ -33,6 +33,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <type_traits>
+
 namespace lv::slideshow {
 
 using ui::named;
@@ -587,32 +589,29 @@ void TabSlideShow::openPlayer() {
   const ShowSettings p = settings();
   ShowRows rows = readShowFiles(s.folderFile(catalog::kSlideShowFolder, s.CURRENT_SLIDESHOWFILE),
                                 s.folderFile(catalog::kSlideShowFolder, s.CURRENT_SLIDESHOWAUDFILE), p.show);
+  // One window at a time of each kind; its flag lives as long as the window.
+  auto open = [&](auto* window, bool& flag) {
+    flag = true;
+    player_ = window;
+    connect(window, &std::remove_pointer_t<decltype(window)>::closed, this, [this, &flag] {
+      flag = false;
+      player_ = nullptr;
+    });
+    connect(&window->driver(), &PlayerDriver::unreadable, this,
+            [this](const QString& path) { frame_.setStatusText("Cannot show " + path); });
+  };
   const bool solid = p.solid != Solid::Flat;
   if (solid && openGLAvailable()) {
     if (s.SLIDESHOW2_FLG) return;
     auto* w = new TSLSRun2(p, std::move(rows), makeSound(), frame_.dialogParent());
-    s.SLIDESHOW2_FLG = true;
-    player_ = w;
-    connect(w, &TSLSRun2::closed, this, [this] {
-      state().SLIDESHOW2_FLG = false;
-      player_ = nullptr;
-    });
-    connect(&w->driver(), &PlayerDriver::unreadable, this,
-            [this](const QString& path) { frame_.setStatusText("Cannot show " + path); });
+    open(w, s.SLIDESHOW2_FLG);
     w->Form3DShow();
     return;
   }
   if (s.SLIDESHOW_FLG) return;
   if (solid) frame_.setStatusText("No OpenGL here: the show plays flat.");
   auto* w = new TSSRun1(p, std::move(rows), makeSound(), frame_.dialogParent());
-  s.SLIDESHOW_FLG = true;
-  player_ = w;
-  connect(w, &TSSRun1::closed, this, [this] {
-    state().SLIDESHOW_FLG = false;
-    player_ = nullptr;
-  });
-  connect(&w->driver(), &PlayerDriver::unreadable, this,
-          [this](const QString& path) { frame_.setStatusText("Cannot show " + path); });
+  open(w, s.SLIDESHOW_FLG);
   w->FormShow();
 }
 
