@@ -227,8 +227,8 @@ ShowTables TabSlideShow::tables() {
 void TabSlideShow::LoadSlideShowTree() {
   ui::BusyCursor busy;
   catalog::fillTreeWidget(TreeView2, slideShowTree(tables()), state().types);
-  // The panel one unit wider, which lays the tab out again.
-  if (Panel1->minimumWidth() > 0) Panel1->setFixedWidth(Panel1->width() + 1);
+  // The tab is laid out again (the panel keeps its width).
+  Panel1->updateGeometry();
 }
 
 void TabSlideShow::setSlideShowNames(const QStringList& names) {
@@ -367,7 +367,7 @@ AddResult TabSlideShow::AddSlideShowEntry(const QString& file) {
 
 ShowSettings TabSlideShow::settings() const {
   ShowSettings p;
-  const core::AppState& s = const_cast<TabSlideShow*>(this)->state();
+  const core::AppState& s = frame_.state();
   p.show = s.CURRENT_SLIDESHOW;
   const QRadioButton* sizes[] = {RDSSSIZE0, RDSSSIZE1, RDSSSIZE2, RDSSSIZE3};
   for (int i = 0; i < 4; ++i)
