@@ -7,6 +7,11 @@
 #include <QOpenGLShaderProgram>
 #include <QOpenGLPixelTransferOptions>
 #include <QOpenGLTexture>
+#include <QOpenGLBuffer>
+#include <QOpenGLFunctions>
+#include <QOpenGLWindow>
+#include <QVBoxLayout>
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace lv::slideshow {
@@ -42,55 +47,103 @@ void main() {
 
 }  // namespace
 
+// The solid, drawn with OpenGL in a window of its own.
+class SolidView : public QOpenGLWindow, protected QOpenGLFunctions {
+ public:
+  SolidView(TSLSRun2& owner, Solid solid)
+      : owner_(owner), mesh_(solidMesh(solid)) {}
+  ~SolidView() override {
+    // The GL objects go while their context is current.
+    makeCurrent();
+    texture_.reset();
+    program_.reset();
+    vertices_.destroy();
+    indices_.destroy();
+    doneCurrent();
+  }
+  void setPicture(const QImage& picture) {
+    picture_ = picture;
+    pictureDirty_ = true;
+    update();
+  }
+  // Draws the scene now and reads it back.
+  QImage drawAndGrab() {
+    if (!isValid()) return {};
+    makeCurrent();
+    paintGL();
+    glFinish();
+    return grabFramebuffer();
+  }
+  qint64 frames = 0;
+
+ protected:
+  void initializeGL() override;
+  void paintGL() override;
+  void keyPressEvent(QKeyEvent* e) override { QCoreApplication::sendEvent(&owner_, e); }
+
+ private:
+  void uploadPicture();
+
+  TSLSRun2& owner_;
+  SolidMesh mesh_;
+  QImage picture_;  // what the solid should wear
+  bool pictureDirty_ = false;
+  std::unique_ptr<QOpenGLShaderProgram> program_;
+  std::unique_ptr<QOpenGLTexture> texture_;
+  QOpenGLBuffer vertices_{QOpenGLBuffer::VertexBuffer};
+  QOpenGLBuffer indices_{QOpenGLBuffer::IndexBuffer};
+};
+
 TSLSRun2::TSLSRun2(const ShowSettings& settings, ShowRows rows, std::unique_ptr<SoundPort> sound,
                    QWidget* parent)
-    : QOpenGLWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       settings_(settings),
-      place_(solidPlacement(settings.solid, settings.stretch)),
-      mesh_(solidMesh(settings.solid)) {
+      place_(solidPlacement(settings.solid, settings.stretch)) {
   setObjectName("TSLSRun2");
   setWindowTitle("Slide Show 3D");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowModality(Qt::WindowModal);
   setFocusPolicy(Qt::StrongFocus);
+  view_ = new SolidView(*this, settings_.solid);
+  QWidget* container = QWidget::createWindowContainer(view_, this);
+  container->setObjectName("SolidView");
+  container->setFocusPolicy(Qt::NoFocus);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(container);
   const PlayerPlace place = solidPlayerPlace(settings_.pcntScreen, settings_.stretch, playerScreenArea(parent));
   setGeometry(place.rect);
   if (place.maximized) setWindowState(Qt::WindowMaximized);
   driver_ = new PlayerDriver(std::move(rows), ShowRun::Kind::Solid, std::move(sound),
                              QSize(kTextureSide, kTextureSide), this);
-  connect(driver_, &PlayerDriver::present, this, [this](const QImage& picture, bool) {
-    picture_ = picture;
-    pictureDirty_ = true;
-    update();
-  });
+  connect(driver_, &PlayerDriver::present, this, [this](const QImage& picture, bool) { view_->setPicture(picture); });
   connect(driver_, &PlayerDriver::currentPath, this,
           [this](const QString& path) { setWindowTitle(settings_.show + " - " + path); });
   connect(driver_, &PlayerDriver::closeRequested, this, &QWidget::close);
   repaint_ = new QTimer(this);
   repaint_->setTimerType(Qt::PreciseTimer);
   repaint_->setInterval(16);
-  connect(repaint_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-  connect(this, &QOpenGLWidget::frameSwapped, this, [this] {
-    if (untimed_) update();
+  connect(repaint_, &QTimer::timeout, view_, qOverload<>(&QPaintDeviceWindow::update));
+  connect(view_, &QOpenGLWindow::frameSwapped, this, [this] {
+    if (untimed_) view_->update();
   });
 }
 
-TSLSRun2::~TSLSRun2() {
-  // The GL objects go while their context is current.
-  makeCurrent();
-  texture_.reset();
-  program_.reset();
-  vertices_.destroy();
-  indices_.destroy();
-  doneCurrent();
-}
+TSLSRun2::~TSLSRun2() = default;
 
 void TSLSRun2::setUntimed(bool untimed) {
   untimed_ = untimed;
   if (untimed) repaint_->stop();
   else repaint_->start();
-  update();
+  view_->update();
+}
+
+qint64 TSLSRun2::framesDrawn() const { return view_->frames; }
+
+QImage TSLSRun2::grabFramebuffer() { return view_->drawAndGrab(); }
+
+qint64 TSLSRun2::turnedMs() const {
+  return turnClock ? turnClock() : turning_.isValid() ? turning_.elapsed() : 0;
 }
 
 void TSLSRun2::Form3DShow() {
@@ -104,7 +157,7 @@ void TSLSRun2::Form3DShow() {
   driver_->start();
 }
 
-void TSLSRun2::initializeGL() {
+void SolidView::initializeGL() {
   initializeOpenGLFunctions();
   program_ = std::make_unique<QOpenGLShaderProgram>();
   program_->addShaderFromSourceCode(QOpenGLShader::Vertex, kVertexShader);
@@ -123,7 +176,7 @@ void TSLSRun2::initializeGL() {
   pictureDirty_ = !picture_.isNull();
 }
 
-void TSLSRun2::uploadPicture() {
+void SolidView::uploadPicture() {
   pictureDirty_ = false;
   if (picture_.isNull()) {
     texture_.reset();
@@ -148,16 +201,17 @@ void TSLSRun2::uploadPicture() {
   texture_->setData(QOpenGLTexture::BGRA, QOpenGLTexture::UInt8, image.constBits(), &rows);
 }
 
-void TSLSRun2::paintGL() {
-  const QColor bg = QColor::fromRgba(settings_.background);
+void SolidView::paintGL() {
+  const QColor bg = QColor::fromRgba(owner_.settings_.background);
   glClearColor(bg.redF(), bg.greenF(), bg.blueF(), 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (mesh_.indices.empty() || !program_ || !program_->isLinked()) return;
   if (pictureDirty_) uploadPicture();
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);  // both sides
-  const qint64 ms = turnClock ? turnClock() : turning_.isValid() ? turning_.elapsed() : 0;
-  const QMatrix4x4 matrix = solidCamera(place_, QSizeF(width(), height())) * solidModel(place_, turnAngle(ms));
+  const SolidPlacement& place = owner_.place_;
+  const QMatrix4x4 matrix =
+      solidCamera(place, QSizeF(width(), height())) * solidModel(place, turnAngle(owner_.turnedMs()));
   program_->bind();
   program_->setUniformValue("matrix", matrix);
   program_->setUniformValue("picture", 0);
@@ -177,7 +231,7 @@ void TSLSRun2::paintGL() {
   vertices_.release();
   if (texture_) texture_->release(0);
   program_->release();
-  ++frames_;
+  ++frames;
 }
 
 void TSLSRun2::keyPressEvent(QKeyEvent* e) {

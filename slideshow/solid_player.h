@@ -3,27 +3,27 @@
 // sphere, cone or cylinder) that turns once every 20 seconds, unlit and seen
 // from both sides, over the show's background colour. A window with a title
 // bar and only a close button; window-modal over its parent, deleted when
-// closed. Needs a working OpenGL (see openGLAvailable()).
+// closed. Needs a working OpenGL (see openGLAvailable()). The solid is drawn
+// in an OpenGL window of its own, straight to the screen (no framebuffer
+// object composed into the widget's window on every frame).
 
 #include "slideshow/player_driver.h"
 #include "slideshow/show_settings.h"
 #include "slideshow/solids.h"
 
 #include <QElapsedTimer>
-#include <QOpenGLBuffer>
-#include <QOpenGLFunctions>
-#include <QOpenGLWidget>
+#include <QWidget>
 
 #include <functional>
 #include <memory>
 
-class QOpenGLShaderProgram;
-class QOpenGLTexture;
 class QTimer;
 
 namespace lv::slideshow {
 
-class TSLSRun2 : public QOpenGLWidget, protected QOpenGLFunctions {
+class SolidView;
+
+class TSLSRun2 : public QWidget {
   Q_OBJECT
  public:
   TSLSRun2(const ShowSettings& settings, ShowRows rows, std::unique_ptr<SoundPort> sound,
@@ -40,35 +40,29 @@ class TSLSRun2 : public QOpenGLWidget, protected QOpenGLFunctions {
   // Repaints as fast as the display takes them, not 60 times a second (for
   // measuring the frame rate). Frames drawn so far:
   void setUntimed(bool untimed);
-  qint64 framesDrawn() const { return frames_; }
+  qint64 framesDrawn() const;
+  // What the view shows now, drawn afresh.
+  QImage grabFramebuffer();
 
  signals:
   void closed();
 
  protected:
-  void initializeGL() override;
-  void paintGL() override;
   void keyPressEvent(QKeyEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  void uploadPicture();
+  friend class SolidView;
+  qint64 turnedMs() const;
 
   ShowSettings settings_;
   SolidPlacement place_;
-  SolidMesh mesh_;
   PlayerDriver* driver_ = nullptr;
+  SolidView* view_ = nullptr;  // an OpenGL window of its own inside this one
   QTimer* repaint_ = nullptr;
   QElapsedTimer turning_;
-  QImage picture_;          // what the solid should wear
-  bool pictureDirty_ = false;
-  std::unique_ptr<QOpenGLShaderProgram> program_;
-  std::unique_ptr<QOpenGLTexture> texture_;
-  QOpenGLBuffer vertices_{QOpenGLBuffer::VertexBuffer};
-  QOpenGLBuffer indices_{QOpenGLBuffer::IndexBuffer};
   bool untimed_ = false;
   bool closedOnce_ = false;
-  qint64 frames_ = 0;
 };
 
 }  // namespace lv::slideshow
