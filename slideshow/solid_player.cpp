@@ -10,6 +10,7 @@
 #include <QOpenGLBuffer>
 #include <QOpenGLFunctions>
 #include <QOpenGLWindow>
+#include <QSurfaceFormat>
 #include <QVBoxLayout>
 #include <QCoreApplication>
 #include <QTimer>
@@ -51,7 +52,11 @@ void main() {
 class SolidView : public QOpenGLWindow, protected QOpenGLFunctions {
  public:
   SolidView(TSLSRun2& owner, Solid solid)
-      : owner_(owner), mesh_(solidMesh(solid)) {}
+      : owner_(owner), mesh_(solidMesh(solid)) {
+    QSurfaceFormat f = format();
+    f.setDepthBufferSize(24);  // the far side of the solid stays hidden behind the near one
+    setFormat(f);
+  }
   ~SolidView() override {
     // The GL objects go while their context is current.
     makeCurrent();
