@@ -311,6 +311,8 @@ void TabBatch::MenuItem21Click() {
 void TabBatch::MenuItem22Click() {
   if (running()) return;
   ListBox11->clear();
+  Image5->clear();
+  Image10->clear();
 }
 
 // ---------------------------------------------------------------- modes

@@ -186,6 +186,27 @@ TEST_F(BatchTab, CancelStopsAMoveAndKeepsEverySourceAndTheList) {
   EXPECT_TRUE(frame.statusText.startsWith("Cancelled after")) << frame.statusText;
 }
 
+TEST_F(BatchTab, EditOverTheOriginalsAsksFirst) {
+  const QStringList files = pictures(1);
+  const QByteArray before = lv::test::fileBytes(files[0]);
+  tab.openFiles(files);
+  tab.RDBTEDIT->click();
+  tab.TrackBar6->setValue(40);
+  tab.CHKBRIGHT->setChecked(true);
+  tab.Edit4->setText(root.file("in"));
+  dialogs.answer(ui::Button::No);
+  tab.BTOKBtn->click();
+  EXPECT_FALSE(tab.running());
+  EXPECT_EQ(dialogs.messages().size(), 1u);
+  EXPECT_EQ(lv::test::fileBytes(files[0]), before);
+  dialogs.answer(ui::Button::Yes);
+  tab.BTOKBtn->click();
+  ASSERT_TRUE(finish());
+  EXPECT_NE(lv::test::fileBytes(files[0]), before);
+  EXPECT_GT(QImage(files[0]).pixelColor(5, 5).lightness(), QImage::fromData(before).pixelColor(5, 5).lightness());
+  EXPECT_EQ(tab.ListBox11->count(), 0);
+}
+
 TEST_F(BatchTab, AdjustmentsPreviewCommitAndReachTheEditor) {
   tab.openFiles(pictures(1));
   tab.RDBTEDIT->click();
