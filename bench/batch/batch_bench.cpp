@@ -79,6 +79,7 @@ QString xargs(const QStringList& files, const QString& perFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const int count = argc > 1 ? std::max(1, atoi(argv[1])) : 200;
   QStringList files = QDir(kFolder).entryList({"*.jpg"}, QDir::Files, QDir::Name);
