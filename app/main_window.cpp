@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QScreen>
 #include <QTabWidget>
@@ -367,6 +368,7 @@ void TLumivault1::closeEvent(QCloseEvent* e) {
 
 void TLumivault1::FormClose() {
   AppState& s = state_;
+  TabBatch->FormClose();  // a batch run stops before its next file
   if (!s.FIRST_TIME_FLG) TabEdit->ChkSaveEdits();
 
   const QRect g = isMaximized() || isMinimized() || isFullScreen() ? normalGeometry() : geometry();
@@ -515,6 +517,15 @@ bool TLumivault1::showPictureInEditor(const QString& path) {
 void TLumivault1::showImageInEditor(const QImage& picture, const QString& path) {
   TabEdit->showImage(picture, path);
   setActiveTab(MainTab::Edit);
+}
+
+void TLumivault1::copyImageToEditor(const QImage& picture, const QString& path) {
+  TabEdit->showImage(picture, path);
+}
+
+void TLumivault1::attachToMail(const QStringList& paths) {
+  TabEMail->ListBox6->addItems(paths);
+  setActiveTab(MainTab::CloudEMail);
 }
 
 void TLumivault1::PlayFile(const QString& path) {

@@ -125,6 +125,8 @@ class TLumivault1 : public QMainWindow, public core::Frame {
   void ChkSaveEdits() override;
   bool showPictureInEditor(const QString& path) override;
   void showImageInEditor(const QImage& picture, const QString& path) override;
+  void copyImageToEditor(const QImage& picture, const QString& path) override;
+  void attachToMail(const QStringList& paths) override;
   void PlayFile(const QString& path) override;
   void LoadOrganizerTrees() override;
   void FillAlbumLists() override;

@@ -75,6 +75,12 @@ class Frame {
   // Puts a picture that has no file of its own (received, taken) into the
   // editor under `path`, and shows the Edit tab.
   virtual void showImageInEditor(const QImage& picture, const QString& path) = 0;
+  // Puts a picture into the editor under `path` and stays on the current tab
+  // (the caller has called ChkSaveEdits).
+  virtual void copyImageToEditor(const QImage& picture, const QString& path) = 0;
+  // Adds files to the attachments of the mail being composed (ListBox6) and
+  // shows the "Cloud / EMail" tab.
+  virtual void attachToMail(const QStringList& paths) = 0;
   // Hands a video or music file to the media tab.
   virtual void PlayFile(const QString& path) = 0;
   // The catalog changed: the organizer and media trees are built again.

@@ -60,6 +60,17 @@ void FakeFrame::showImageInEditor(const QImage&, const QString& path) {
   active = core::MainTab::Edit;
 }
 
+void FakeFrame::copyImageToEditor(const QImage& picture, const QString& path) {
+  calls << "copyImageToEditor " + path;
+  editorImage = picture;
+}
+
+void FakeFrame::attachToMail(const QStringList& paths) {
+  calls << "attachToMail";
+  mailAttachments << paths;
+  active = core::MainTab::CloudEMail;
+}
+
 void FakeFrame::LoadOrganizerTrees() {
   calls << "LoadOrganizerTrees";
   if (onLoadOrganizerTrees) onLoadOrganizerTrees();

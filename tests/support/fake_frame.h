@@ -46,6 +46,8 @@ class FakeFrame : public core::Frame {
   void ChkSaveEdits() override { calls << "ChkSaveEdits"; }
   bool showPictureInEditor(const QString& path) override;
   void showImageInEditor(const QImage& picture, const QString& path) override;
+  void copyImageToEditor(const QImage& picture, const QString& path) override;
+  void attachToMail(const QStringList& paths) override;
   void PlayFile(const QString& path) override { calls << "PlayFile " + path; }
   void LoadOrganizerTrees() override;
   void FillAlbumLists() override { calls << "FillAlbumLists"; }
@@ -62,6 +64,8 @@ class FakeFrame : public core::Frame {
   QStringList questions;            // asked in the message window
   bool answerOk = true;             // the message window's answer
   QStringList calls;                // the cross-tab moves, in order
+  QImage editorImage;               // the last picture put into the editor
+  QStringList mailAttachments;      // what attachToMail added
   int countersSaved = 0;
   core::CatalogChoice choice{"03 - Good", "Family"};
   std::function<void()> onLoadOrganizerTrees;  // e.g. hands the trees to the tab
