@@ -2,13 +2,17 @@
 
 #include "catalog/catalog_tree_model.h"
 #include "core/file_types.h"
+#include "platform/imaging/picture_io.h"
 
 #include <QFileInfo>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <vector>
 
@@ -64,6 +68,26 @@ QPixmap drawIcon(int medium) {
   return pm;
 }
 
+// Reads the icon pictures of one tree in the background, then puts each on
+// its item (if the tree and the item still exist).
+void loadIcons(QTreeWidget* tree, std::vector<std::pair<QTreeWidgetItem*, QString>> jobs) {
+  if (jobs.empty()) return;
+  const quint64 generation = tree->property("lvIconGeneration").toULongLong();
+  QPointer<QTreeWidget> target(tree);
+  QThreadPool::globalInstance()->start([target, generation, jobs = std::move(jobs)] {
+    for (const auto& [item, path] : jobs) {
+      if (!target) return;
+      if (!QFileInfo(path).isFile()) continue;
+      const QImage img = imaging::loadScaled(path, QSize(16, 16));
+      if (img.isNull()) continue;
+      QMetaObject::invokeMethod(target, [target, generation, item, img] {
+        if (!target || target->property("lvIconGeneration").toULongLong() != generation) return;
+        item->setIcon(0, QIcon(QPixmap::fromImage(img)));
+      });
+    }
+  });
+}
+
 }  // namespace
 
 bool isListedPicture(const QString& path, const core::FileTypeTables& types) {
@@ -77,6 +101,37 @@ bool isListedPicture(const QString& path, const core::FileTypeTables& types) {
 QIcon builtinIcon(int medium) {
   static const QIcon icons[] = {QIcon(drawIcon(0)), QIcon(drawIcon(1)), QIcon(drawIcon(2))};
   return icons[std::clamp(medium, 0, 2)];
+}
+
+void fillTreeWidget(QTreeWidget* tree, const std::vector<TreeItem>& items,
+                    const core::FileTypeTables& types) {
+  // A new generation makes icons still being read for the old items land nowhere.
+  tree->setProperty("lvIconGeneration", tree->property("lvIconGeneration").toULongLong() + 1);
+  tree->setUpdatesEnabled(false);
+  tree->clear();
+  std::vector<std::pair<QTreeWidgetItem*, QString>> jobs;
+  auto make = [&](const TreeItem& t, QTreeWidgetItem* item) {
+    item->setText(0, t.label);
+    item->setData(0, kRoleId, t.id);
+    item->setData(0, kRoleKey, t.key);
+    item->setData(0, kRoleSecond, t.second);
+    item->setData(0, kRoleMedium, t.medium);
+    item->setIcon(0, builtinIcon(t.medium));
+    item->setSizeHint(0, QSize(0, 30));
+    if (isListedPicture(t.iconPath, types)) jobs.emplace_back(item, t.iconPath);
+  };
+  QList<QTreeWidgetItem*> top;
+  top.reserve(qsizetype(items.size()));
+  for (const TreeItem& h : items) {
+    auto* item = new QTreeWidgetItem;
+    make(h, item);
+    for (const TreeItem& f : h.children) make(f, new QTreeWidgetItem(item));
+    top << item;
+  }
+  tree->addTopLevelItems(top);
+  tree->expandAll();
+  tree->setUpdatesEnabled(true);
+  loadIcons(tree, std::move(jobs));
 }
 
 void showCatalogTree(QTreeView* view, CatalogTreeModel* model) {

@@ -9,6 +9,7 @@
 #include <QVariant>
 
 class QTreeView;
+class QTreeWidget;
 
 namespace lv::core {
 struct FileTypeTables;
@@ -32,6 +33,12 @@ QIcon builtinIcon(int medium);
 // Whether `path` names a picture type whose picture can stand as an icon
 // (by its extension; whether the file exists is found out when it is read).
 bool isListedPicture(const QString& path, const core::FileTypeTables& types);
+
+// Replaces the content of `tree` with `items`, expanded. Picture icons are
+// read in the background for items whose icon path is an existing file of a
+// listed picture type. (For small trees; the catalog's own trees are models.)
+void fillTreeWidget(QTreeWidget* tree, const std::vector<TreeItem>& items,
+                    const core::FileTypeTables& types);
 
 // Sets `view` up to show `model`: one column, no header, rows of one height.
 void showCatalogTree(QTreeView* view, CatalogTreeModel* model);
