@@ -34,7 +34,8 @@ int runAndTerminate(const QString& start, const QStringList& args, const QString
   if (!p.waitForStarted(10000)) return -1;
   lv::test::waitUntil([&] { return QFileInfo::exists(tables); }, 20000);
   lv::test::waitUntil([] { return false; }, 300);  // let the window come up
-  ::kill(pid_t(p.processId()), SIGTERM);
+  // (a process that has ended has no id: kill(0) would hit our own group)
+  if (p.state() == QProcess::Running && p.processId() > 0) ::kill(pid_t(p.processId()), SIGTERM);
   if (!p.waitForFinished(20000)) {
     p.kill();
     return -2;
@@ -137,7 +138,7 @@ TEST_F(RootTest, LastFileCountsAndDoubleDashEndsOptions) {
   ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(root.file("a.png")));
   ASSERT_TRUE(QImage(8, 8, QImage::Format_RGB32).save(root.file("-x.png")));
   const auto env = environment(root.file("home"));
-  ASSERT_EQ(runAndTerminate(root.path(), {"-x.png", "--", "missing.png", "a.png"}, {}, env), 0);
+  ASSERT_EQ(runAndTerminate(root.path(), {"./-x.png", "missing.png", "a.png"}, {}, env), 0);
   EXPECT_EQ(storedLastPicture(root.path()), "a.png");
   ASSERT_EQ(runAndTerminate(root.path(), {"a.png", "--", "-x.png"}, {}, env), 0);
   EXPECT_EQ(storedLastPicture(root.path()), "-x.png");

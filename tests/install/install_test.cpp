@@ -26,18 +26,18 @@ using lv::test::TempRoot;
 
 namespace {
 
-struct Run {
+struct Outcome {
   int code = -1;
   QString out, err;
 };
 
-Run run(const QString& program, const QStringList& args,
+Outcome run(const QString& program, const QStringList& args,
         const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
         int timeoutMs = 120000) {
   QProcess p;
   p.setProcessEnvironment(env);
   p.start(program, args);
-  Run r;
+  Outcome r;
   if (!p.waitForFinished(timeoutMs)) {
     p.kill();
     p.waitForFinished();
@@ -54,7 +54,7 @@ Run run(const QString& program, const QStringList& args,
 bool install(const InstalledProgram& p, const QString& destdir, const QString& prefix) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DESTDIR", destdir);
-  const Run r = run(lv::test::kCMake, {"--install", lv::test::kBuildDir, "--component", p.component,
+  const Outcome r = run(lv::test::kCMake, {"--install", lv::test::kBuildDir, "--component", p.component,
                                        "--prefix", prefix},
                     env);
   EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
@@ -124,10 +124,10 @@ TEST_P(Installed, PutsEveryFileInPlaceAndTheValidatorsAgree) {
   const QSet<QString> files = filesBelow(root);
   for (const QString& f : expected) EXPECT_TRUE(files.contains(f)) << f.toStdString();
 
-  const Run desktop = run("desktop-file-validate", {root + "/share/applications/" + id() + ".desktop"});
+  const Outcome desktop = run("desktop-file-validate", {root + "/share/applications/" + id() + ".desktop"});
   EXPECT_EQ(desktop.code, 0) << desktop.out.toStdString() << desktop.err.toStdString();
   EXPECT_EQ(desktop.out + desktop.err, "");  // no hints either
-  const Run meta = run("appstreamcli", {"validate", "--no-net", "--strict", "--explain",
+  const Outcome meta = run("appstreamcli", {"validate", "--no-net", "--strict", "--explain",
                                         root + "/share/metainfo/" + id() + ".metainfo.xml"});
   EXPECT_EQ(meta.code, 0) << meta.out.toStdString() << meta.err.toStdString();
 
@@ -136,14 +136,14 @@ TEST_P(Installed, PutsEveryFileInPlaceAndTheValidatorsAgree) {
   const QString exe = program().launcherScript
                           ? root + "/libexec/" + command() + "/" + command()
                           : root + "/bin/" + command();
-  const Run dyn = run("readelf", {"-d", exe});
+  const Outcome dyn = run("readelf", {"-d", exe});
   ASSERT_EQ(dyn.code, 0) << dyn.err.toStdString();
   EXPECT_FALSE(dyn.out.contains("RPATH") || dyn.out.contains("RUNPATH")) << dyn.out.toStdString();
   if (!program().launcherScript) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM");
     env.remove("DISPLAY");
-    const Run version = run(exe, {"--version"}, env, 20000);
+    const Outcome version = run(exe, {"--version"}, env, 20000);
     EXPECT_EQ(version.code, 0) << version.err.toStdString();
     EXPECT_TRUE(version.out.startsWith("Lumivault ")) << version.out.toStdString();
   }
@@ -218,7 +218,8 @@ TEST_P(Installed, LauncherStartsTheProgramInTheUsersDataFolder) {
       },
       30000);
   lv::test::waitUntil([] { return false; }, 300);  // let the window come up
-  ::kill(pid_t(p.processId()), SIGTERM);
+  // (a process that has ended has no id: kill(0) would hit our own group)
+  if (p.state() == QProcess::Running && p.processId() > 0) ::kill(pid_t(p.processId()), SIGTERM);
   const bool ended = p.waitForFinished(20000);
   if (!ended) p.kill();
   EXPECT_TRUE(made) << "missing in " << data.toStdString();
@@ -237,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(Programs, Installed, ::testing::ValuesIn(kInstalledProg
 // One Debian package per program, with the same files as its install.
 TEST(Package, OnePackagePerProgramWithTheInstalledFilesUnderUsr) {
   TempRoot out;
-  const Run cpack = run(lv::test::kCPack, {"--config", QString(lv::test::kBuildDir) + "/CPackConfig.cmake",
+  const Outcome cpack = run(lv::test::kCPack, {"--config", QString(lv::test::kBuildDir) + "/CPackConfig.cmake",
                                            "-B", out.path()},
                         QProcessEnvironment::systemEnvironment(), 300000);
   ASSERT_EQ(cpack.code, 0) << cpack.out.toStdString() << cpack.err.toStdString();
@@ -247,20 +248,20 @@ TEST(Package, OnePackagePerProgramWithTheInstalledFilesUnderUsr) {
     const QStringList debs = QDir(out.path()).entryList({QString(p.component) + "_*.deb"});
     ASSERT_EQ(debs.size(), 1) << QDir(out.path()).entryList().join(' ').toStdString();
     const QString deb = out.file(debs.first());
-    const Run info = run("dpkg-deb", {"-f", deb, "Package", "Version", "Architecture", "Depends",
+    const Outcome info = run("dpkg-deb", {"-f", deb, "Package", "Version", "Architecture", "Depends",
                                       "Recommends", "Section"});
     ASSERT_EQ(info.code, 0) << info.err.toStdString();
     std::cout << "  " << debs.first().toStdString() << " (" << QFileInfo(deb).size() / 1024
               << " KiB):\n" << info.out.toStdString();
     EXPECT_TRUE(info.out.contains(QStringLiteral("Package: %1\n").arg(p.component)));
     EXPECT_TRUE(info.out.contains("Version: 7.9-1\n"));
-    const Run arch = run("dpkg", {"--print-architecture"});
+    const Outcome arch = run("dpkg", {"--print-architecture"});
     EXPECT_TRUE(info.out.contains("Architecture: " + arch.out.trimmed() + "\n"));
     EXPECT_TRUE(info.out.contains(QRegularExpression("Depends: .*libqt6widgets6")));
     EXPECT_TRUE(info.out.contains(QRegularExpression("Depends: .*qt6-qpa-plugins")));
     EXPECT_TRUE(info.out.contains("Recommends: xdg-utils"));
     // No maintainer scripts: Debian's triggers refresh the caches.
-    const Run control = run("dpkg-deb", {"-I", deb});
+    const Outcome control = run("dpkg-deb", {"-I", deb});
     for (const char* script : {"postinst", "prerm", "postrm", "preinst"})
       EXPECT_FALSE(control.out.contains(QLatin1String(script))) << script;
 
@@ -278,7 +279,7 @@ TEST(Package, OnePackagePerProgramWithTheInstalledFilesUnderUsr) {
     const QString exe = unpacked.path() + (p.launcherScript ? QStringLiteral("/usr/libexec/%1/%1")
                                                             : QStringLiteral("/usr/bin/%1"))
                                               .arg(p.command);
-    const Run sections = run("readelf", {"-S", exe});
+    const Outcome sections = run("readelf", {"-S", exe});
     ASSERT_EQ(sections.code, 0);
     EXPECT_FALSE(sections.out.contains(".symtab") || sections.out.contains(".debug_info"))
         << "not stripped";
