@@ -143,6 +143,37 @@ function(lv_desktop_program target)
     VERBATIM)
   install(FILES "${man}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1" COMPONENT ${component})
 
+  # The Debian changelog of its package (the release it was built from).
+  set(COMMAND ${P_COMMAND})
+  set(NAME "${P_NAME}")
+  set(VERSION ${P_VERSION})
+  set(PACKAGE_VERSION ${PROJECT_VERSION})
+  string(REPLACE "-" ";" ymd "${P_RELEASE_DATE}")
+  list(GET ymd 0 y)
+  list(GET ymd 1 m)
+  list(GET ymd 2 d)
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  math(EXPR mi "${m} - 1")
+  list(GET months ${mi} month)
+  # The day of the week (Zeller's congruence; 0 is Saturday).
+  math(EXPR zm "${m}")
+  set(zy ${y})
+  if(zm LESS 3)
+    math(EXPR zm "${zm} + 12")
+    math(EXPR zy "${y} - 1")
+  endif()
+  math(EXPR h "(${d} + 13 * (${zm} + 1) / 5 + ${zy} % 100 + ${zy} % 100 / 4 + ${zy} / 400 + 5 * (${zy} / 100)) % 7")
+  set(days Sat Sun Mon Tue Wed Thu Fri)
+  list(GET days ${h} day)
+  set(CHANGELOG_DATE "${day}, ${d} ${month} ${y} 12:00:00 +0000")
+  configure_file("${_lv_desktop_dir}/desktop/changelog.Debian.in" "${out}/changelog.Debian" @ONLY)
+  add_custom_command(OUTPUT "${out}/changelog.Debian.gz"
+    COMMAND "${LV_GZIP}" -9 -n -c "${out}/changelog.Debian" > "${out}/changelog.Debian.gz"
+    DEPENDS "${out}/changelog.Debian"
+    VERBATIM)
+  install(FILES "${out}/changelog.Debian.gz" DESTINATION "${CMAKE_INSTALL_DATAROOTDIR}/doc/${P_COMMAND}"
+    COMPONENT ${component})
+
   foreach(dir IN LISTS P_EXTRA_DIRECTORIES)
     install(DIRECTORY "${dir}" DESTINATION "${CMAKE_INSTALL_DATADIR}/${P_COMMAND}"
       COMPONENT ${component})
@@ -152,7 +183,8 @@ function(lv_desktop_program target)
       COMPONENT ${component})
   endif()
 
-  add_custom_target(${target}_desktop ALL DEPENDS "${desktop}" "${metainfo}" "${man}" ${pngs})
+  add_custom_target(${target}_desktop ALL
+    DEPENDS "${desktop}" "${metainfo}" "${man}" "${out}/changelog.Debian.gz" ${pngs})
 
   # Facts for the install test.
   set_property(GLOBAL APPEND PROPERTY LV_DESKTOP_PROGRAMS ${component})

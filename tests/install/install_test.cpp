@@ -115,7 +115,8 @@ TEST_P(Installed, PutsEveryFileInPlaceAndTheValidatorsAgree) {
   QStringList expected = {"bin/" + command(), "share/applications/" + id() + ".desktop",
                           "share/metainfo/" + id() + ".metainfo.xml",
                           "share/man/man1/" + command() + ".1.gz",
-                          "share/icons/hicolor/scalable/apps/" + id() + ".svg"};
+                          "share/icons/hicolor/scalable/apps/" + id() + ".svg",
+                          "share/doc/" + command() + "/changelog.Debian.gz"};
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     const QString png = QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(id());
     expected << png;
