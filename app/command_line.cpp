@@ -39,8 +39,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
 }
 
 QString usageText(const QString& program) {
-  return QStringLiteral("Usage: %1 [--data-folder] [--] [FILE]\n"
-                        "Try '%1 --help' for more information.\n")
+  return QStringLiteral(
+             "Usage: %1 [--data-folder] [--] [FILE]\n"
+             "Try '%1 --help' for more information.\n")
       .arg(program);
 }
 
@@ -93,8 +94,7 @@ bool makeDataFolder(const QString& path, QString* error) {
     info.refresh();
   }
   if (!info.isDir()) return fail(QStringLiteral("it is not a folder"));
-  if (!info.isWritable() || !info.isExecutable())
-    return fail(QStringLiteral("it is not writable"));
+  if (!info.isWritable() || !info.isExecutable()) return fail(QStringLiteral("it is not writable"));
   return true;
 }
 

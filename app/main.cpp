@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
         qEnvironmentVariable(lv::app::kDataFolderVariable), QDir::homePath());
     QString error;
     if (!lv::app::makeDataFolder(folder, &error) || !QDir::setCurrent(folder)) {
-      if (error.isEmpty()) error = QStringLiteral("The data folder %1 cannot be entered.").arg(folder);
+      if (error.isEmpty())
+        error = QStringLiteral("The data folder %1 cannot be entered.").arg(folder);
       print(stderr, program + QStringLiteral(": ") + error + QLatin1Char('\n'));
       return 1;
     }

@@ -33,10 +33,18 @@ TEST(CommandLine, ReadsOptionsAndFiles) {
       {"help wins over version", {"--version", "--help"}, Action::Help, {}, false},
       {"unknown long option", {"a.jpg", "--bogus"}, Action::Usage, {"a.jpg"}, false},
       {"unknown short option", {"-x"}, Action::Usage, {}, false},
-      {"files in order", {"a.jpg", "b.png", "c.tif"}, Action::Run, {"a.jpg", "b.png", "c.tif"}, false},
+      {"files in order",
+       {"a.jpg", "b.png", "c.tif"},
+       Action::Run,
+       {"a.jpg", "b.png", "c.tif"},
+       false},
       {"data folder anywhere", {"a.jpg", "--data-folder"}, Action::Run, {"a.jpg"}, true},
       {"-- ends options", {"--", "--help", "-x.jpg"}, Action::Run, {"--help", "-x.jpg"}, false},
-      {"options before --", {"--data-folder", "--", "--data-folder"}, Action::Run, {"--data-folder"}, true},
+      {"options before --",
+       {"--data-folder", "--", "--data-folder"},
+       Action::Run,
+       {"--data-folder"},
+       true},
       {"a lone dash is a file", {"-"}, Action::Run, {"-"}, false},
       {"help after -- is a file", {"--", "--version"}, Action::Run, {"--version"}, false},
   };
@@ -81,7 +89,7 @@ TEST_F(RootTest, DataFolderIsMadeForTheUserAlone) {
   const QString folder = root.file("home/deeper/Lumivault");
   QString error;
   ASSERT_TRUE(makeDataFolder(folder, &error)) << error.toStdString();
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   // An existing folder is used as it is (its mode is the user's business).

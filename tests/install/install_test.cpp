@@ -32,8 +32,8 @@ struct Outcome {
 };
 
 Outcome run(const QString& program, const QStringList& args,
-        const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
-        int timeoutMs = 120000) {
+            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+            int timeoutMs = 120000) {
   QProcess p;
   p.setProcessEnvironment(env);
   p.start(program, args);
@@ -54,9 +54,9 @@ Outcome run(const QString& program, const QStringList& args,
 bool install(const InstalledProgram& p, const QString& destdir, const QString& prefix) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DESTDIR", destdir);
-  const Outcome r = run(lv::test::kCMake, {"--install", lv::test::kBuildDir, "--component", p.component,
-                                       "--prefix", prefix},
-                    env);
+  const Outcome r =
+      run(lv::test::kCMake,
+          {"--install", lv::test::kBuildDir, "--component", p.component, "--prefix", prefix}, env);
   EXPECT_EQ(r.code, 0) << r.out.toStdString() << r.err.toStdString();
   return r.code == 0;
 }
@@ -112,7 +112,8 @@ TEST_P(Installed, PutsEveryFileInPlaceAndTheValidatorsAgree) {
   const QString prefix = "/opt/lv-test";  // any prefix: nothing is tied to /usr
   ASSERT_TRUE(install(program(), dest.path(), prefix));
   const QString root = dest.path() + prefix;
-  QStringList expected = {"bin/" + command(), "share/applications/" + id() + ".desktop",
+  QStringList expected = {"bin/" + command(),
+                          "share/applications/" + id() + ".desktop",
                           "share/metainfo/" + id() + ".metainfo.xml",
                           "share/man/man1/" + command() + ".1.gz",
                           "share/icons/hicolor/scalable/apps/" + id() + ".svg",
@@ -125,18 +126,18 @@ TEST_P(Installed, PutsEveryFileInPlaceAndTheValidatorsAgree) {
   const QSet<QString> files = filesBelow(root);
   for (const QString& f : expected) EXPECT_TRUE(files.contains(f)) << f.toStdString();
 
-  const Outcome desktop = run("desktop-file-validate", {root + "/share/applications/" + id() + ".desktop"});
+  const Outcome desktop =
+      run("desktop-file-validate", {root + "/share/applications/" + id() + ".desktop"});
   EXPECT_EQ(desktop.code, 0) << desktop.out.toStdString() << desktop.err.toStdString();
   EXPECT_EQ(desktop.out + desktop.err, "");  // no hints either
   const Outcome meta = run("appstreamcli", {"validate", "--no-net", "--strict", "--explain",
-                                        root + "/share/metainfo/" + id() + ".metainfo.xml"});
+                                            root + "/share/metainfo/" + id() + ".metainfo.xml"});
   EXPECT_EQ(meta.code, 0) << meta.out.toStdString() << meta.err.toStdString();
 
   // The executable finds nothing in the build folder: no RPATH to it, its
   // styles, help and icons are inside it.
-  const QString exe = program().launcherScript
-                          ? root + "/libexec/" + command() + "/" + command()
-                          : root + "/bin/" + command();
+  const QString exe = program().launcherScript ? root + "/libexec/" + command() + "/" + command()
+                                               : root + "/bin/" + command();
   const Outcome dyn = run("readelf", {"-d", exe});
   ASSERT_EQ(dyn.code, 0) << dyn.err.toStdString();
   EXPECT_FALSE(dyn.out.contains("RPATH") || dyn.out.contains("RUNPATH")) << dyn.out.toStdString();
@@ -151,7 +152,8 @@ TEST_P(Installed, PutsEveryFileInPlaceAndTheValidatorsAgree) {
 }
 
 TEST_P(Installed, LauncherOffersExactlyThePictureTypesTheProgramOpens) {
-  const auto entry = desktopEntry(QString::fromLatin1(program().buildDir) + "/" + id() + ".desktop");
+  const auto entry =
+      desktopEntry(QString::fromLatin1(program().buildDir) + "/" + id() + ".desktop");
   const QStringList listed = entry.value("MimeType").split(';', Qt::SkipEmptyParts);
   const QStringList extensions = extensionsOf(program());
   ASSERT_FALSE(extensions.isEmpty());
@@ -185,8 +187,7 @@ TEST_P(Installed, LauncherOffersExactlyThePictureTypesTheProgramOpens) {
 TEST_P(Installed, LauncherStartsTheProgramInTheUsersDataFolder) {
   ASSERT_TRUE(install(program(), dest.path(), "/usr"));
   const QString bin = dest.path() + "/usr/bin";
-  const auto entry =
-      desktopEntry(dest.path() + "/usr/share/applications/" + id() + ".desktop");
+  const auto entry = desktopEntry(dest.path() + "/usr/share/applications/" + id() + ".desktop");
   EXPECT_EQ(entry.value("TryExec"), command());
   EXPECT_EQ(entry.value("Icon"), id());
   QStringList exec = entry.value("Exec").split(' ', Qt::SkipEmptyParts);
@@ -227,7 +228,7 @@ TEST_P(Installed, LauncherStartsTheProgramInTheUsersDataFolder) {
   ASSERT_TRUE(ended);
   EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(p.exitCode(), 0);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(QFile::encodeName(data).constData(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   EXPECT_EQ(QDir(start.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -239,9 +240,10 @@ INSTANTIATE_TEST_SUITE_P(Programs, Installed, ::testing::ValuesIn(kInstalledProg
 // One Debian package per program, with the same files as its install.
 TEST(Package, OnePackagePerProgramWithTheInstalledFilesUnderUsr) {
   TempRoot out;
-  const Outcome cpack = run(lv::test::kCPack, {"--config", QString(lv::test::kBuildDir) + "/CPackConfig.cmake",
-                                           "-B", out.path()},
-                        QProcessEnvironment::systemEnvironment(), 300000);
+  const Outcome cpack =
+      run(lv::test::kCPack,
+          {"--config", QString(lv::test::kBuildDir) + "/CPackConfig.cmake", "-B", out.path()},
+          QProcessEnvironment::systemEnvironment(), 300000);
   ASSERT_EQ(cpack.code, 0) << cpack.out.toStdString() << cpack.err.toStdString();
   QSet<QString> seen;
   for (const InstalledProgram& p : kInstalledPrograms) {
@@ -249,11 +251,12 @@ TEST(Package, OnePackagePerProgramWithTheInstalledFilesUnderUsr) {
     const QStringList debs = QDir(out.path()).entryList({QString(p.component) + "_*.deb"});
     ASSERT_EQ(debs.size(), 1) << QDir(out.path()).entryList().join(' ').toStdString();
     const QString deb = out.file(debs.first());
-    const Outcome info = run("dpkg-deb", {"-f", deb, "Package", "Version", "Architecture", "Depends",
-                                      "Recommends", "Section"});
+    const Outcome info = run("dpkg-deb", {"-f", deb, "Package", "Version", "Architecture",
+                                          "Depends", "Recommends", "Section"});
     ASSERT_EQ(info.code, 0) << info.err.toStdString();
     std::cout << "  " << debs.first().toStdString() << " (" << QFileInfo(deb).size() / 1024
-              << " KiB):\n" << info.out.toStdString();
+              << " KiB):\n"
+              << info.out.toStdString();
     EXPECT_TRUE(info.out.contains(QStringLiteral("Package: %1\n").arg(p.component)));
     EXPECT_TRUE(info.out.contains("Version: 7.9-1\n"));
     const Outcome arch = run("dpkg", {"--print-architecture"});

@@ -85,19 +85,19 @@ int main(int argc, char** argv) {
                     }
                   });
   ok = ok && fill(lv::app::optionsSchema(), data + "/Options.cds", [&](View& v) {
-    v.append();
-    v.setValue("PhotoAlbum", "Holidays");
-    v.setValue("SlideShow", "Summer");
-    v.setValue("ThumbPath", pictures);
-    v.setValue("LastPicture", pictures + "/" + files.first());
-    v.setValue("Left", 0);
-    v.setValue("Top", 0);
-    v.setValue("Width", QString::fromLocal8Bit(argv[3]).toInt());
-    v.setValue("Height", QString::fromLocal8Bit(argv[4]).toInt());
-    v.setValue("ImageHeight", 230);
-    v.setValue("QuikStrtOff", true);
-    v.post();
-  });
+         v.append();
+         v.setValue("PhotoAlbum", "Holidays");
+         v.setValue("SlideShow", "Summer");
+         v.setValue("ThumbPath", pictures);
+         v.setValue("LastPicture", pictures + "/" + files.first());
+         v.setValue("Left", 0);
+         v.setValue("Top", 0);
+         v.setValue("Width", QString::fromLocal8Bit(argv[3]).toInt());
+         v.setValue("Height", QString::fromLocal8Bit(argv[4]).toInt());
+         v.setValue("ImageHeight", 230);
+         v.setValue("QuikStrtOff", true);
+         v.post();
+       });
   if (!ok) {
     std::fputs("lv_demo_folder: cannot write the tables\n", stderr);
     return 1;
