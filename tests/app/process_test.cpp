@@ -1,6 +1,7 @@
 // The real program as a process: started in an empty folder with Qt's own
 // options on its command line, closed by SIGTERM like at logout.
 #include "app/options/options_store.h"
+#include "tests/support/caught_signals.h"
 #include "tests/support/temp_root.h"
 #include "tests/support/wait.h"
 
@@ -32,6 +33,7 @@ int runAndTerminate(const QString& start, const QStringList& args, const QString
   p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   p.start();
   if (!p.waitForStarted(10000)) return -1;
+  lv::test::waitUntil([&] { return lv::test::catchesSignal(p.processId(), SIGTERM); }, 20000);
   lv::test::waitUntil([&] { return QFileInfo::exists(tables); }, 20000);
   lv::test::waitUntil([] { return false; }, 300);  // let the window come up
   // (a process that has ended has no id: kill(0) would hit our own group)

@@ -5,6 +5,7 @@
 // files under /usr.
 #include "installed_programs.h"
 #include "platform/imaging/picture_io.h"
+#include "tests/support/caught_signals.h"
 #include "tests/support/temp_root.h"
 #include "tests/support/wait.h"
 
@@ -219,6 +220,7 @@ TEST_P(Installed, LauncherStartsTheProgramInTheUsersDataFolder) {
         return true;
       },
       30000);
+  lv::test::waitUntil([&] { return lv::test::catchesSignal(p.processId(), SIGTERM); }, 20000);
   lv::test::waitUntil([] { return false; }, 300);  // let the window come up
   // (a process that has ended has no id: kill(0) would hit our own group)
   if (p.state() == QProcess::Running && p.processId() > 0) ::kill(pid_t(p.processId()), SIGTERM);
