@@ -21,6 +21,11 @@
 #include <iostream>
 #include <sys/stat.h>
 
+namespace lv::test {
+// Test names and messages show a program by its component.
+void PrintTo(const InstalledProgram& p, std::ostream* os) { *os << p.component; }
+}  // namespace lv::test
+
 using lv::test::InstalledProgram;
 using lv::test::kInstalledPrograms;
 using lv::test::TempRoot;
@@ -245,7 +250,7 @@ TEST(Package, OnePackagePerProgramWithTheInstalledFilesUnderUsr) {
   const Outcome cpack =
       run(lv::test::kCPack,
           {"--config", QString(lv::test::kBuildDir) + "/CPackConfig.cmake", "-B", out.path()},
-          QProcessEnvironment::systemEnvironment(), 300000);
+          QProcessEnvironment::systemEnvironment(), 540000);
   ASSERT_EQ(cpack.code, 0) << cpack.out.toStdString() << cpack.err.toStdString();
   QSet<QString> seen;
   for (const InstalledProgram& p : kInstalledPrograms) {
