@@ -3,6 +3,7 @@
 #include "classic/shell/main_window.h"
 #include "classic/shell/splash.h"
 #include "platform/ui/close_on_signal.h"
+#include "platform/ui/program_icon.h"
 
 #include <QApplication>
 
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Lumi Vault");
   QApplication::setApplicationVersion("5.3");
+  QGuiApplication::setDesktopFileName(QStringLiteral(LV_APP_ID));
+  QApplication::setWindowIcon(lv::ui::programIcon(QStringLiteral(LV_APP_ID)));
   QApplication::setOverrideCursor(Qt::WaitCursor);
   auto* splash = new lv::classic::TLoadForm1;
   splash->show();

@@ -1,0 +1,26 @@
+# Turns a list of file extensions (one a line, any case) into the MIME types
+# shared-mime-info's globs give them, one a line, in the order of the
+# extensions, each once.
+#   cmake -DEXTENSIONS=<file> -DGLOBS=<globs2> -DOUT=<file> -P mime_types.cmake
+file(STRINGS "${EXTENSIONS}" extensions)
+file(STRINGS "${GLOBS}" globs REGEX "^[0-9]+:[^:]+:\\*\\.[^:*?[]+(:.*)?$")
+set(by_glob)
+foreach(line IN LISTS globs)
+  string(REGEX MATCH "^[0-9]+:([^:]+):\\*\\.([^:]+)" _ "${line}")
+  string(TOLOWER "${CMAKE_MATCH_2}" ext)
+  string(MAKE_C_IDENTIFIER "${ext}" key)
+  list(APPEND "types_${key}" "${CMAKE_MATCH_1}")
+endforeach()
+set(result)
+foreach(ext IN LISTS extensions)
+  string(STRIP "${ext}" ext)
+  string(TOLOWER "${ext}" ext)
+  if(ext STREQUAL "")
+    continue()
+  endif()
+  string(MAKE_C_IDENTIFIER "${ext}" key)
+  list(APPEND result ${types_${key}})
+endforeach()
+list(REMOVE_DUPLICATES result)
+list(JOIN result "\n" text)
+file(WRITE "${OUT}" "${text}\n")
