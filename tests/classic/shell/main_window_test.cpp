@@ -169,13 +169,24 @@ TEST_F(ClassicWindowTest, AZipArchiveIsUnzippedSafelyAfterTheQuestion) {
   dialogs.answer(Button::No);
   w->OpenFile(archive);
   EXPECT_FALSE(QFileInfo::exists(root.file("in/Holiday")));
+  // One entry that would land outside refuses the whole archive.
   dialogs.answer(Button::Yes);
   w->OpenFile(archive);
-  EXPECT_EQ(root.read("in/Holiday/a.txt"), "fine");
+  EXPECT_FALSE(QFileInfo::exists(root.file("in/Holiday/a.txt")));
   EXPECT_FALSE(QFileInfo::exists(root.file("in/escape.txt")));
   ASSERT_EQ(dialogs.messages().size(), 3u);
   EXPECT_EQ(dialogs.messages()[0].text, "Do You want to UnZip the File - " + archive + "?");
   EXPECT_TRUE(dialogs.messages()[2].text.contains("../escape.txt"));
+  // A clean archive is unpacked into the folder named after it.
+  const QString clean = root.file("in/Clean.zip");
+  z = zip_open(clean.toLocal8Bit().constData(), ZIP_CREATE, &err);
+  ASSERT_NE(z, nullptr);
+  zip_file_add(z, "a.txt", zip_source_buffer(z, ok, 4, 0), 0);
+  ASSERT_EQ(zip_close(z), 0);
+  dialogs.answer(Button::Yes);
+  w->OpenFile(clean);
+  EXPECT_EQ(root.read("in/Clean/a.txt"), "fine");
+  EXPECT_EQ(dialogs.messages().size(), 4u);  // the question only
 }
 
 TEST_F(ClassicWindowTest, FilterRowsAndTypedPatternsIgnoreCase) {
