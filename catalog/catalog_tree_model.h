@@ -12,7 +12,6 @@
 #include <QHash>
 #include <QIcon>
 #include <QPersistentModelIndex>
-#include <QSet>
 
 #include <vector>
 

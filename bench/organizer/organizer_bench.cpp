@@ -25,9 +25,6 @@
 #include <cstdio>
 #include <vector>
 
-using lv::test::currentItem;
-using lv::test::topLevelItem;
-using lv::test::topLevelItemCount;
 using lv::test::TreeRow;
 
 namespace {
@@ -75,9 +72,9 @@ void seed(const QString& root) {
 }
 
 TreeRow headerNamed(QTreeView* tree, const QString& name) {
-  for (int i = 0; i < topLevelItemCount(tree); ++i)
-    if (topLevelItem(tree, i)->data(0, lv::catalog::kRoleKey).toString() == name) return topLevelItem(tree, i);
-  qFatal("no album %s", qPrintable(name));
+  const TreeRow row = lv::test::topLevelItemWith(tree, lv::catalog::kRoleKey, name);
+  if (!row.isValid()) qFatal("no album %s", qPrintable(name));
+  return row;
 }
 
 double median(std::vector<double> v) {

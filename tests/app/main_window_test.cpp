@@ -718,11 +718,8 @@ TEST_F(MainWindowTest, OrganizerNewSaveRenameAndDescribeByID) {
 
   // Describe and rename the first album: its row changes, no row is added,
   // and its file follows the new name. " - " in texts survives.
-  auto itemByKey = [&](const QString& key) -> TreeRow {
-    for (int i = 0; i < topLevelItemCount(w->organizeTab()->TreeView1); ++i)
-      if (topLevelItem(w->organizeTab()->TreeView1, i)->data(0, lv::catalog::kRoleKey).toString() == key)
-        return topLevelItem(w->organizeTab()->TreeView1, i);
-    return {};
+  auto itemByKey = [&](const QString& key) {
+    return lv::test::topLevelItemWith(w->organizeTab()->TreeView1, lv::catalog::kRoleKey, key);
   };
   TreeRow trip = itemByKey("Trip");
   ASSERT_TRUE(trip.isValid());

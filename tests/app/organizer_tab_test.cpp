@@ -29,9 +29,7 @@ namespace {
 class OrganizerTabTest : public MainWindowTest {
  protected:
   TreeRow header(TLumivault1& w, const QString& name) {
-    for (int i = 0; i < topLevelItemCount(w.organizeTab()->TreeView1); ++i)
-      if (topLevelItem(w.organizeTab()->TreeView1, i)->data(0, kRoleKey).toString() == name) return topLevelItem(w.organizeTab()->TreeView1, i);
-    return {};
+    return lv::test::topLevelItemWith(w.organizeTab()->TreeView1, kRoleKey, name);
   }
   void select(TLumivault1& w, TreeRow item) {
     w.organizeTab()->TreeView1->setCurrentIndex(item);
