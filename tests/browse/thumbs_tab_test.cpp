@@ -1,6 +1,7 @@
 // The "ThumbNails" tab built alone on a stand-in for the main window.
 #include "browse/thumbs_tab.h"
 
+#include "browse/thumbnail_loader.h"
 #include "browse/thumbnail_model.h"
 #include "tests/browse/browse_fixtures.h"
 #include "tests/support/fake_frame.h"
@@ -8,6 +9,7 @@
 #include "tests/support/wait.h"
 
 #include <QListView>
+#include <QScrollBar>
 
 using namespace lv;
 using lv::test::FakeFrame;
@@ -38,6 +40,28 @@ TEST_F(ThumbsTabAlone, AFolderShowsItsPicturesAndADoubleClickAsksTheEditor) {
   tab.ListBox7->setCurrentIndex(model->index(row));
   tab.ListBox7DblClick();
   EXPECT_EQ(frame.calls, QStringList({"ChkSaveEdits", "showPictureInEditor " + root.file("shots/b.jpg")}));
+}
+
+TEST_F(ThumbsTabAlone, TheRowsScrolledToAreMadeBeforeTheRowsPassedOver) {
+  const QByteArray photo = browse::test::encoded(browse::test::picture({1600, 1200}, Qt::blue), "jpeg", 90);
+  for (int i = 0; i < 120; ++i) ASSERT_TRUE(root.write(QString("big/p%1.jpg").arg(i, 3, 10, QChar('0')), photo));
+  FakeFrame frame(root.path());
+  browse::TabThumbs tab(frame);
+  tab.thumbnailLoader()->setSharedFolder({});  // every picture decoded here
+  tab.resize(400, 300);
+  tab.show();
+  frame.state().SETFOLDER = root.file("big");
+  tab.ShowFolderThumbNails();
+  browse::ThumbnailModel* model = tab.thumbnailModel();
+  ASSERT_EQ(model->rowCount(), 120);
+  // Once the first rows (on screen at the top) come in, the list is scrolled to its end.
+  ASSERT_TRUE(lv::test::waitUntil([&] { return model->isLoaded(0); }));
+  tab.ListBox7->verticalScrollBar()->setValue(tab.ListBox7->verticalScrollBar()->maximum());
+  // Read in listing order, the last row would come after all the others.
+  ASSERT_TRUE(lv::test::waitUntil([&] { return model->isLoaded(119); }, 20000));
+  int loaded = 0;
+  for (int row = 0; row < 100; ++row) loaded += model->isLoaded(row) ? 1 : 0;
+  EXPECT_LT(loaded, 60);
 }
 
 }  // namespace
