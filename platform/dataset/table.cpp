@@ -61,7 +61,18 @@ QString TablePrivate::display() const {
   return path.isEmpty() ? QStringLiteral("(table without a file)") : QDir::toNativeSeparators(path);
 }
 
+Opened::~Opened() {
+  for (Row* r : loaded.rows) delete r;
+}
+
 bool TablePrivate::openFile(const QString& file, bool mayCreate, QString* error) {
+  Opened opened;
+  if (!readFile(file, mayCreate, &opened, error)) return false;
+  takeIn(opened);
+  return true;
+}
+
+bool TablePrivate::readFile(const QString& file, bool mayCreate, Opened* out, QString* error) const {
   if (!schemaError.isEmpty())
     return setError(error, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(file), schemaError));
   const QString abs = QFileInfo(file).absoluteFilePath();
@@ -105,7 +116,7 @@ bool TablePrivate::openFile(const QString& file, bool mayCreate, QString* error)
     return fail(why);
   }
 
-  Loaded loaded;
+  Loaded& loaded = out->loaded;
   if (!loadRows(newDb.get(), schema, abs, &loaded, &why)) return fail(why);
   auto freeLoaded = [&] {
     for (Row* r : loaded.rows) delete r;
@@ -139,18 +150,32 @@ bool TablePrivate::openFile(const QString& file, bool mayCreate, QString* error)
     return fail(QStringLiteral("%1: %2").arg(shown, why));
   }
 
+  out->db = std::move(newDb);
+  out->insertStmt = std::move(ins);
+  out->updateStmt = std::move(upd);
+  out->deleteStmt = std::move(del);
+  out->path = abs;
+  out->fileId = id;
+  out->ok = true;
+  return true;
+}
+
+void TablePrivate::takeIn(Opened& opened) {
   closeAll();
-  db = std::move(newDb);
-  insertStmt = std::move(ins);
-  updateStmt = std::move(upd);
-  deleteStmt = std::move(del);
-  path = abs;
-  fileId = id;
-  rows = std::move(loaded.rows);
-  sequence = loaded.sequence;
+  db = std::move(opened.db);
+  insertStmt = std::move(opened.insertStmt);
+  updateStmt = std::move(opened.updateStmt);
+  deleteStmt = std::move(opened.deleteStmt);
+  path = opened.path;
+  fileId = opened.fileId;
+  rows = std::move(opened.loaded.rows);
+  opened.loaded.rows.clear();
+  sequence = opened.loaded.sequence;
   open = true;
   ++generation;
-  return true;
+  sqlite3_busy_timeout(db.get(), busyTimeoutMs);
+  if (!opened.order.empty() && opened.sorted.size() == rows.size())
+    sortedCache = SortedRows{std::move(opened.order), generation, version, std::move(opened.sorted)};
 }
 
 void TablePrivate::closeAll() {
@@ -192,10 +217,12 @@ void TablePrivate::placeRow(Row* row) {
     rows.push_back(row);
   else
     rows.insert(rows.begin() + std::ptrdiff_t(lowerBound(row->id)), row);
+  ++version;
   for (ViewPrivate* v : views) v->inserted(row);
 }
 
 void TablePrivate::detachRow(Row* row) {
+  ++version;
   for (ViewPrivate* v : views) v->removing(row);
   rows.erase(rows.begin() + std::ptrdiff_t(lowerBound(row->id)));
   if (bulkDepth > 0)
@@ -278,6 +305,7 @@ bool TablePrivate::updateRow(qint64 id, std::vector<Cell> cells, QString* error)
                                  .arg(display())
                                  .arg(id));
   }
+  ++version;
   for (ViewPrivate* v : views) v->updating(row);
   std::swap(row->cells, cells);
   if (bulkDepth > 0) undo.push_back(Undo{Undo::Kind::Updated, id, nullptr, std::move(cells)});
@@ -432,6 +460,45 @@ Table::~Table() {
 }
 
 bool Table::open(const QString& path, QString* error) { return d_->openFile(path, true, error); }
+
+bool Table::Prepared::ok() const { return opened_ && opened_->ok; }
+
+QString Table::Prepared::error() const {
+  return opened_ ? opened_->error : QStringLiteral("the file was not read");
+}
+
+Table::Prepared Table::prepareOpen(const Schema& schema, const QString& path, const QString& order) {
+  Prepared p;
+  p.schema_ = schema;
+  p.opened_ = std::make_shared<detail::Opened>();
+  detail::Opened& o = *p.opened_;
+  const detail::TablePrivate scratch(nullptr, schema);
+  if (!scratch.readFile(path, true, &o, &o.error)) return p;
+  if (!detail::parseOrder(schema, order, &o.order, &o.error)) {
+    o.ok = false;
+    return p;
+  }
+  if (!o.order.empty()) {
+    o.sorted = o.loaded.rows;
+    detail::sortRowsBy(o.order, o.sorted);
+  }
+  return p;
+}
+
+bool Table::open(Prepared prepared, QString* error) {
+  if (!prepared.ok()) return detail::setError(error, prepared.error());
+  const Schema& mine = d_->schema;
+  const bool same = std::equal(mine.begin(), mine.end(), prepared.schema_.begin(), prepared.schema_.end(),
+                               [](const Field& a, const Field& b) {
+                                 return a.name == b.name && a.type == b.type && a.width == b.width;
+                               });
+  if (!same) return detail::setError(error, QStringLiteral("%1: read for another table layout")
+                                                 .arg(QDir::toNativeSeparators(prepared.opened_->path)));
+  d_->takeIn(*prepared.opened_);
+  prepared.opened_->ok = false;  // taken: a second open() of it fails
+  prepared.opened_->error = QStringLiteral("%1: already taken in").arg(QDir::toNativeSeparators(d_->path));
+  return true;
+}
 
 bool Table::reload(QString* error) {
   if (!d_->open || d_->path.isEmpty())

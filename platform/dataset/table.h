@@ -24,6 +24,7 @@ class Table;
 class View;
 
 namespace detail {
+struct Opened;
 struct Row;
 struct TablePrivate;
 struct ViewPrivate;
@@ -57,6 +58,26 @@ class Table {
   // file must hold exactly this table's layout and pass SQLite's quick check;
   // otherwise open fails, names the file, and leaves the file untouched.
   bool open(const QString& path, QString* error = nullptr);
+
+  // Opening in two halves, so that a large file can be read on another
+  // thread: prepareOpen() reads and checks the file as open() does but
+  // touches no Table, so it may run on any thread; open(Prepared) then takes
+  // the rows in on the table's thread (the table's layout must be `schema`).
+  // With an `order` (as View::setOrder takes it) the rows are also sorted
+  // in it there, and views with that order start from that sorting.
+  class Prepared {
+   public:
+    bool ok() const;
+    QString error() const;  // why the file could not be read
+
+   private:
+    friend class Table;
+    std::shared_ptr<detail::Opened> opened_;
+    Schema schema_;
+  };
+  static Prepared prepareOpen(const Schema& schema, const QString& path, const QString& order = {});
+  bool open(Prepared prepared, QString* error = nullptr);
+
   // Rereads the file (also after it was replaced); on failure nothing changes.
   bool reload(QString* error = nullptr);
   void close();  // rolls back an unfinished bulk

@@ -22,6 +22,34 @@ struct Undo {
   std::vector<Cell> cells;  // Updated: the cells before the change
 };
 
+// Rows sorted in some order, as the last unfiltered view sorted them (or as a
+// file was read); good while the table's rows and their values are unchanged.
+struct SortedRows {
+  std::vector<int> order;
+  quint64 generation = 0, version = 0;
+  std::vector<Row*> rows;
+};
+
+// What opening a file produces before a table takes it in.
+struct Opened {
+  ~Opened();
+  Db db;
+  Stmt insertStmt, updateStmt, deleteStmt;
+  QString path;
+  FileId fileId;
+  Loaded loaded;
+  std::vector<int> order;  // `sorted`: the loaded rows in this order (when asked)
+  std::vector<Row*> sorted;
+  QString error;
+  bool ok = false;
+};
+
+// Field indexes of a ";"-separated order text; false and a message for an
+// unknown or empty name.
+bool parseOrder(const Schema& schema, const QString& fields, std::vector<int>* order, QString* error);
+// Sorts rows by the fields of `order`, ties by ID.
+void sortRowsBy(const std::vector<int>& order, std::vector<Row*>& rows);
+
 struct TablePrivate {
   explicit TablePrivate(Table* table, Schema s);
   ~TablePrivate();
@@ -42,6 +70,8 @@ struct TablePrivate {
   std::vector<Row*> rows;  // owned, sorted by id
   qint64 sequence = 0;     // highest ID handed out
   quint64 generation = 1;  // changes whenever views must rebuild
+  quint64 version = 0;     // changes with every row added, removed or changed
+  SortedRows sortedCache;
 
   std::vector<ViewPrivate*> views;
   std::unique_ptr<View> defaultView;
@@ -55,6 +85,10 @@ struct TablePrivate {
 
   // Opening
   bool openFile(const QString& file, bool mayCreate, QString* error);
+  // Reads and checks the file without touching this table's state (so it
+  // may run on another thread, on a table made only for it).
+  bool readFile(const QString& file, bool mayCreate, Opened* out, QString* error) const;
+  void takeIn(Opened& opened);
   void closeAll();
   void clearRows();
 

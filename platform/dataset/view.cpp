@@ -89,13 +89,22 @@ void ViewPrivate::rebuild() {
   added.clear();
   dropped.clear();
   if (tp) {
+    // Rows another view (or the opening) sorted the same way since the last
+    // change are taken as they are: a filter keeps their order.
+    SortedRows& cache = tp->sortedCache;
+    const bool cached = !order.empty() && cache.order == order && cache.generation == tp->generation &&
+                        cache.version == tp->version;
+    const std::vector<Row*>& from = cached ? cache.rows : tp->rows;
     if (conditions.empty()) {
-      list.assign(tp->rows.begin(), tp->rows.end());
+      list.assign(from.begin(), from.end());
     } else {
-      for (Row* r : tp->rows)
+      for (Row* r : from)
         if (matches(r)) list.push_back(r);
     }
-    if (!order.empty()) sortRows(list);  // the table keeps ID order
+    if (!order.empty() && !cached) {
+      sortRows(list);  // the table keeps ID order
+      if (conditions.empty()) cache = SortedRows{order, tp->generation, tp->version, list};
+    }
     gen = tp->generation;
   }
   built = true;
@@ -115,7 +124,26 @@ void ViewPrivate::rebuild() {
   }
 }
 
-void ViewPrivate::sortRows(std::vector<Row*>& rows) const {
+bool parseOrder(const Schema& schema, const QString& fields, std::vector<int>* order, QString* error) {
+  auto fail = [error](const QString& message) {
+    if (error) *error = message;
+    return false;
+  };
+  order->clear();
+  if (fields.trimmed().isEmpty()) return true;
+  for (const QString& part : fields.split(u';')) {
+    const QString name = part.trimmed();
+    if (name.isEmpty()) return fail(QStringLiteral("order \"%1\" has an empty field name").arg(fields));
+    const int f = fieldIndex(schema, name);
+    if (f < 0) return fail(QStringLiteral("order \"%1\": no field \"%2\"").arg(fields, name));
+    order->push_back(f);
+  }
+  return true;
+}
+
+void ViewPrivate::sortRows(std::vector<Row*>& rows) const { sortRowsBy(order, rows); }
+
+void sortRowsBy(const std::vector<int>& order, std::vector<Row*>& rows) {
   if (order.empty()) {  // ID order
     std::sort(rows.begin(), rows.end(), [](const Row* a, const Row* b) { return a->id < b->id; });
     return;
@@ -129,7 +157,7 @@ void ViewPrivate::sortRows(std::vector<Row*>& rows) const {
   std::vector<Keyed> keyed;
   keyed.reserve(rows.size());
   for (Row* r : rows) keyed.push_back({r->cells.data(), r});
-  std::sort(keyed.begin(), keyed.end(), [this](const Keyed& a, const Keyed& b) {
+  std::sort(keyed.begin(), keyed.end(), [&order](const Keyed& a, const Keyed& b) {
     for (int f : order) {
       const int c = compareCells(a.cells[f], b.cells[f]);
       if (c != 0) return c < 0;
@@ -309,15 +337,8 @@ bool View::setOrder(const QString& fields, QString* error) {
   if (!tp) return d_->fail(error, QStringLiteral("the table is gone"));
   if (!d_->browseMode()) return d_->fail(error, d_->lastError);
   std::vector<int> order;
-  if (!fields.trimmed().isEmpty()) {
-    for (const QString& part : fields.split(u';')) {
-      const QString name = part.trimmed();
-      if (name.isEmpty()) return d_->fail(error, QStringLiteral("order \"%1\" has an empty field name").arg(fields));
-      const int f = fieldIndex(tp->schema, name);
-      if (f < 0) return d_->fail(error, QStringLiteral("order \"%1\": no field \"%2\"").arg(fields, name));
-      order.push_back(f);
-    }
-  }
+  QString why;
+  if (!detail::parseOrder(tp->schema, fields, &order, &why)) return d_->fail(error, why);
   d_->order = std::move(order);
   d_->orderText = fields;
   d_->built = false;
