@@ -75,7 +75,9 @@ TLumivault1::TLumivault1(const StartOptions& start, QWidget* parent)
   TabOrganize->OpenGroups();
 }
 
-TLumivault1::~TLumivault1() = default;
+TLumivault1::~TLumivault1() {
+  if (catalogRead_.valid()) catalogRead_.wait();
+}
 
 void TLumivault1::buildTabs() {
   TabControl1 = new QTabWidget(this);
@@ -126,7 +128,11 @@ void TLumivault1::FormCreate(const StartOptions& start) {
 
   FillPasswordTables();
 
-  OpenCatalogTable(s.folderFile(catalog::kCatalogFolder, s.CURRENT_PHOTOALBUMFILE));
+  const QString catalogFile = s.folderFile(catalog::kCatalogFolder, s.CURRENT_PHOTOALBUMFILE);
+  if (const QFileInfo f(catalogFile); f.isFile() && f.size() >= start.backgroundCatalogBytes)
+    readCatalogInBackground(catalogFile);
+  else
+    OpenCatalogTable(catalogFile);
   OpenSlideShowTables(s.folderFile(catalog::kSlideShowFolder, s.CURRENT_SLIDESHOWFILE),
                       s.folderFile(catalog::kSlideShowFolder, s.CURRENT_SLIDESHOWAUDFILE),
                       s.folderFile(catalog::kSlideShowFolder, s.CURRENT_SLIDESHOWHDRFILE));
@@ -157,8 +163,10 @@ void TLumivault1::FormCreate(const StartOptions& start) {
 
   TabEMail->FormCreate();
 
-  LoadOrganizerTrees();
-  TabOrganize->ShowAlbumPictures();
+  if (!catalogReading()) {
+    LoadOrganizerTrees();
+    TabOrganize->ShowAlbumPictures();
+  }
   TabSlideShow->LoadSlideShowTree();
   FillSlideShowLists();
 
@@ -198,15 +206,50 @@ bool TLumivault1::openTable(dataset::Table& table, const QString& path, bool set
 }
 
 void TLumivault1::OpenCatalogTable(const QString& path) {
+  openTable(*ClientDataSet1, path, false);
+  catalogOpened(state_.LASTPICTURE.isEmpty());
+}
+
+void TLumivault1::readCatalogInBackground(const QString& path) {
+  catalogLastPictureEmpty_ = state_.LASTPICTURE.isEmpty();
+  // Read in the trees' order, so that they need not sort it again.
+  const dataset::Schema schema = catalog::catalogSchema();
+  // (the destructor waits for this thread, so the window outlives it)
+  catalogRead_ = std::async(std::launch::async, [this, schema, path] {
+    dataset::Table::Prepared read = dataset::Table::prepareOpen(schema, path, "RecordType;LinkName;Path");
+    QMetaObject::invokeMethod(this, [this] { awaitCatalog(); }, Qt::QueuedConnection);
+    return read;
+  });
+}
+
+void TLumivault1::awaitCatalog() {
+  if (!catalogRead_.valid()) return;
+  const dataset::Table::Prepared read = catalogRead_.get();  // no longer valid: this runs once
+  QString error;
+  if (!ClientDataSet1->open(read, &error))
+    report(QStringLiteral("%1\nThe program goes on without it; changes to it are not saved.").arg(error));
+  catalogOpened(catalogLastPictureEmpty_);
+  if (closing_) return;
+  FillAlbumLists();
+  LoadOrganizerTrees();
+  TabOrganize->ShowAlbumPictures();
+  if (formShowDone_) TabOrganize->FormShow();  // its buttons follow the tree
+}
+
+dataset::Table& TLumivault1::catalogTable() {
+  awaitCatalog();
+  return *ClientDataSet1;
+}
+
+void TLumivault1::catalogOpened(bool lastPictureWasEmpty) {
   AppState& s = state_;
   dataset::Table& t = *ClientDataSet1;
-  openTable(t, path, false);
   t.view().setOrder("Name");
   if (t.rowCount() == 0 || !s.PARM_FILE.isEmpty()) {
     organizerFieldsEnabled_ = false;
     return;
   }
-  if (!s.LASTPICTURE.isEmpty()) return;
+  if (!lastPictureWasEmpty) return;
   const auto [first, last] = catalog::firstAndLastByName(t);
   const dataset::RowRef firstRow = t.rowAt(first);
   const QString firstPath = firstRow.value("Path").toString();
@@ -259,6 +302,7 @@ void TLumivault1::applyWindowPlace() {
 }
 
 void TLumivault1::FillAlbumLists() {
+  if (catalogReading()) return;  // filled when the catalog is in
   const QStringList names = catalog::photoAlbumNames(*ClientDataSet1);
   TabThumbs->setAlbumNames(names);
   TabMedia->setAlbumNames(names);
@@ -286,6 +330,7 @@ QStringList TLumivault1::slideShowNames() {
 }
 
 void TLumivault1::LoadOrganizerTrees() {
+  if (catalogReading()) return;  // loaded when the catalog is in
   // Each tree's model reads the catalog in its own order and changes only
   // the rows that differ.
   ClientDataSet1->view().setOrder("RecordType;LinkName;Path");
@@ -368,6 +413,7 @@ void TLumivault1::closeEvent(QCloseEvent* e) {
 
 void TLumivault1::FormClose() {
   AppState& s = state_;
+  awaitCatalog();  // a read still running ends before the tables close
   TabBatch->FormClose();  // a batch run stops before its next file
   if (!s.FIRST_TIME_FLG) TabEdit->ChkSaveEdits();
 

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -61,6 +62,9 @@ bool toolButtonShown(const QToolButton* button);
 struct StartOptions {
   QString root;            // the working folder (ROOTPATH)
   QStringList arguments;   // the program's arguments, program name first
+  // A catalog file at least this large is read on another thread while the
+  // window comes up; its trees and lists fill when it has been read.
+  qint64 backgroundCatalogBytes = 4 << 20;
 };
 
 class TLumivault1 : public QMainWindow, public core::Frame {
@@ -102,7 +106,9 @@ class TLumivault1 : public QMainWindow, public core::Frame {
 
   // ---- core::Frame
   AppState& state() override { return state_; }
-  dataset::Table& catalogTable() override { return *ClientDataSet1; }
+  dataset::Table& catalogTable() override;
+  // True while a large catalog is still being read (see StartOptions).
+  bool catalogReading() const { return catalogRead_.valid(); }
   dataset::Table& slideShowTable() override { return *ClientDataSet2; }
   dataset::Table& slideShowSoundTable() override { return *ClientDataSet3; }
   dataset::Table& slideShowHeaderTable() override { return *ClientDataSet5; }
@@ -184,6 +190,12 @@ class TLumivault1 : public QMainWindow, public core::Frame {
   // Start-up steps.
   void FillPasswordTables();
   void OpenCatalogTable(const QString& path);
+  // The rest of OpenCatalogTable, once the rows are in.
+  void catalogOpened(bool lastPictureWasEmpty);
+  // A large catalog: read it on another thread; awaitCatalog() takes it in
+  // (waiting for the read when it is not done), then fills what shows it.
+  void readCatalogInBackground(const QString& path);
+  void awaitCatalog();
   void OpenSlideShowTables(const QString& picturePath, const QString& soundPath,
                            const QString& headerPath);
   void OpenMailAccounts();
@@ -203,6 +215,8 @@ class TLumivault1 : public QMainWindow, public core::Frame {
 
   AppState state_;
   std::unique_ptr<dataset::Table> ClientDataSet1;  // catalog
+  std::future<dataset::Table::Prepared> catalogRead_;  // valid while a read runs or waits
+  bool catalogLastPictureEmpty_ = true;
   std::unique_ptr<dataset::Table> ClientDataSet2;  // slide-show pictures
   std::unique_ptr<dataset::Table> ClientDataSet3;  // slide-show sounds
   std::unique_ptr<dataset::Table> ClientDataSet5;  // slide-show headers

@@ -57,7 +57,7 @@ void TLumivault1::OptionsBtnClick() {
     links.workingTables = [this] {
       std::vector<WorkingTable> tables = tableFiles(state_);
       for (WorkingTable& t : tables) {
-        if (t.fileName == catalog::kCatalogFile) t.table = ClientDataSet1.get();
+        if (t.fileName == catalog::kCatalogFile) t.table = &catalogTable();
         else if (t.fileName == catalog::kSlideShowFile) t.table = ClientDataSet2.get();
         else if (t.fileName == catalog::kSlideShowAudioFile) t.table = ClientDataSet3.get();
         else if (t.fileName == catalog::kSlideShowHeaderFile) t.table = ClientDataSet5.get();

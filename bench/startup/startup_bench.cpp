@@ -33,6 +33,7 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -61,9 +62,22 @@ int child(int argc, char** argv, const QString& role, const QString& root) {
     return app.exec();
   }
   const QString shot = qEnvironmentVariable("LV_SCREENSHOT");
+  auto* main = dynamic_cast<lv::app::TLumivault1*>(w.get());
   QTimer::singleShot(0, [&] {
     if (!shot.isEmpty()) w->grab().save(shot);
     std::printf("shown\n");
+    std::fflush(stdout);
+    // A large catalog comes in after the window shows: until its trees are
+    // filled, the longest the window stays busy in one go.
+    QElapsedTimer pass;
+    qint64 longest = 0;
+    while (main && main->catalogReading()) {
+      pass.start();
+      app.processEvents();  // what is there, without waiting
+      longest = std::max(longest, pass.nsecsElapsed());
+      QThread::msleep(1);
+    }
+    std::printf("ready %.1f\n", longest / 1e6);
     std::fflush(stdout);
     app.quit();
   });
@@ -77,19 +91,33 @@ double median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Milliseconds from starting the process until it says its window is shown.
-double runOnce(const QString& self, const QString& role, const QString& root) {
+// Milliseconds from starting the process until it says its window is shown,
+// until it says its catalog is in, and the longest the window was busy in
+// one go in between.
+struct Start {
+  double shown = 0, ready = 0, longestBlock = 0;
+};
+
+Start runOnce(const QString& self, const QString& role, const QString& root) {
   QProcess p;
   p.setProgram(self);
   p.setArguments({"--role", role, root});
   QElapsedTimer t;
   t.start();
   p.start();
-  while (!p.canReadLine() && p.waitForReadyRead(60000)) {
+  Start r;
+  while (r.ready == 0 && p.waitForReadyRead(60000)) {
+    while (p.canReadLine()) {
+      const QByteArray line = p.readLine().trimmed();
+      if (line == "shown") r.shown = t.nsecsElapsed() / 1e6;
+      if (line.startsWith("ready ")) {
+        r.ready = t.nsecsElapsed() / 1e6;
+        r.longestBlock = line.mid(6).toDouble();
+      }
+    }
   }
-  const double ms = t.nsecsElapsed() / 1e6;
   p.waitForFinished(60000);
-  return ms;
+  return r;
 }
 
 // Milliseconds from starting `program` until a window of its process is
@@ -223,24 +251,28 @@ int main(int argc, char** argv) {
                            argc > 3 ? std::max(1, atoi(argv[3])) : 9);
   const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 9;
   const QString self = QCoreApplication::applicationFilePath();
-  std::vector<double> bare, first, later, big;
+  std::vector<double> bare, first, later, big, bigReady, bigBlock;
   QTemporaryDir keep, large;
   seedCatalog(large.path(), 100000);
   runOnce(self, "lumivault", keep.path());  // warm the caches once
   runOnce(self, "lumivault", large.path());
   for (int i = 0; i < runs; ++i) {
-    bare.push_back(runOnce(self, "bare", keep.path()));
+    bare.push_back(runOnce(self, "bare", keep.path()).shown);
     QTemporaryDir empty;
-    first.push_back(runOnce(self, "lumivault", empty.path()));
-    later.push_back(runOnce(self, "lumivault", keep.path()));
-    big.push_back(runOnce(self, "lumivault", large.path()));
+    first.push_back(runOnce(self, "lumivault", empty.path()).shown);
+    later.push_back(runOnce(self, "lumivault", keep.path()).shown);
+    const Start s = runOnce(self, "lumivault", large.path());
+    big.push_back(s.shown);
+    bigReady.push_back(s.ready);
+    bigBlock.push_back(s.longestBlock);
   }
   const double b = median(bare), f = median(first), l = median(later), g = median(big);
   std::printf("process start to window shown, median of %d runs (ms)\n", runs);
   std::printf("  bare Qt main window      %8.1f\n", b);
   std::printf("  Lumivault, empty folder  %8.1f   ratio to bare %.2f\n", f, b > 0 ? f / b : 0);
   std::printf("  Lumivault, later start   %8.1f   ratio to bare %.2f\n", l, b > 0 ? l / b : 0);
-  std::printf("  Lumivault, 100,000-row catalog (trees built) %8.1f   ratio to bare %.2f\n", g,
-              b > 0 ? g / b : 0);
+  std::printf("  Lumivault, 100,000-row catalog %8.1f   ratio to bare %.2f\n", g, b > 0 ? g / b : 0);
+  std::printf("    ... its trees and album lists filled at %8.1f; window busy at most %.1f in one go\n",
+              median(bigReady), median(bigBlock));
   return 0;
 }

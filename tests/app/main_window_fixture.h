@@ -38,8 +38,11 @@ const QStringList kTableFiles = {"Favorites/Favorites.cds", "SlideShow/SlideShow
 
 class MainWindowTest : public lv::test::RootTest {
  protected:
-  std::unique_ptr<TLumivault1> start(QStringList args = {"lumivault"}) {
-    auto w = std::make_unique<TLumivault1>(StartOptions{root.path(), args});
+  // `backgroundCatalogBytes`: see StartOptions (0 reads any catalog file
+  // on another thread).
+  std::unique_ptr<TLumivault1> start(QStringList args = {"lumivault"},
+                                     qint64 backgroundCatalogBytes = StartOptions().backgroundCatalogBytes) {
+    auto w = std::make_unique<TLumivault1>(StartOptions{root.path(), args, backgroundCatalogBytes});
     w->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
     return w;

@@ -316,14 +316,20 @@ TEST_F(MainWindowTest, HelpOpensOnThePageOfTheActiveTab) {
   EXPECT_FALSE(w->state().FRMOPTIONS_FLG);
 }
 
-TEST_F(MainWindowTest, CatalogFillsTheTreesAndAlbumListsAtStart) {
+// The same catalog read at once or on another thread while the window
+// comes up ends in the same trees, lists and start-up state.
+class CatalogAtStartTest : public MainWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CatalogAtStartTest, FillsTheTreesAndAlbumLists) {
+  const bool background = GetParam();
   writePicture("pics/1.png", {64, 48});
   seedCatalog({{" A", "Zoo", "", ""},
                {" A", "Beach", "", ""},
                {" V", "Beach", "", ""},
                {"DA", "1.png", root.file("pics/1.png"), "Beach"},
                {"DV", "c.mp4", "/v/c.mp4", "Beach"}});
-  auto w = start();
+  auto w = start({"lumivault"}, background ? 0 : StartOptions().backgroundCatalogBytes);
+  ASSERT_TRUE(lv::test::waitUntil([&] { return !w->catalogReading(); }));
   // Headers come by kind, then as they were made (their album and path are alike).
   ASSERT_EQ(topLevelItemCount(w->organizeTab()->TreeView1), 3);
   EXPECT_EQ(topLevelItem(w->organizeTab()->TreeView1, 0)->data(0, lv::catalog::kRoleKey).toString(), "Zoo");
@@ -345,6 +351,46 @@ TEST_F(MainWindowTest, CatalogFillsTheTreesAndAlbumListsAtStart) {
   TreeRow file = topLevelItem(w->organizeTab()->TreeView1, 1)->child(0);
   const qint64 builtin = lv::catalog::builtinIcon(0).cacheKey();
   EXPECT_TRUE(lv::test::waitUntil([&] { return file->icon(0).cacheKey() != builtin; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadAtOnceOrInTheBackground, CatalogAtStartTest, ::testing::Bool());
+
+TEST_F(MainWindowTest, ACatalogStillBeingReadIsWaitedForByWhoeverUsesIt) {
+  seedCatalog({{" A", "Beach", "", ""}, {"DA", "1.png", "/p/1.png", "Beach"}});
+  TLumivault1 w(StartOptions{root.path(), {"lumivault"}, 0});
+  // No event has run yet: the trees are still empty, but the table answers in full.
+  EXPECT_TRUE(w.catalogReading());
+  EXPECT_EQ(topLevelItemCount(w.organizeTab()->TreeView1), 0);
+  EXPECT_EQ(w.catalogTable().rowCount(), 2);
+  EXPECT_FALSE(w.catalogReading());
+  EXPECT_EQ(topLevelItemCount(w.organizeTab()->TreeView1), 1);
+  EXPECT_EQ(w.thumbsTab()->CMBFAVORITES->count(), 1);
+  // A change made now is kept (nothing read later overwrites it).
+  auto& v = w.catalogTable().view();
+  ASSERT_TRUE(v.append());
+  v.setValue("RecordType", " A");
+  v.setValue("Name", "Zoo");
+  ASSERT_TRUE(v.post());
+  QTest::qWait(50);
+  w.close();
+  lv::dataset::Table again(lv::catalog::catalogSchema());
+  ASSERT_TRUE(again.open(root.file("Favorites/Favorites.cds")));
+  EXPECT_EQ(again.rowCount(), 3);
+}
+
+TEST_F(MainWindowTest, ClosingWhileTheCatalogIsReadEndsCleanly) {
+  seedCatalog({{" A", "Beach", "", ""}});
+  {
+    TLumivault1 w(StartOptions{root.path(), {"lumivault"}, 0});
+    w.close();
+    EXPECT_FALSE(w.catalogReading());
+  }
+  {
+    TLumivault1 w(StartOptions{root.path(), {"lumivault"}, 0});  // destroyed without a close
+  }
+  lv::dataset::Table again(lv::catalog::catalogSchema());
+  ASSERT_TRUE(again.open(root.file("Favorites/Favorites.cds")));
+  EXPECT_EQ(again.rowCount(), 1);
 }
 
 TEST_F(MainWindowTest, AnEmptyCatalogLeavesTheOrganizerFieldsOff) {
