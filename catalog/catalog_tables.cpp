@@ -54,12 +54,24 @@ QString pathTooLongMessage(const QString& path) {
       .arg(path);
 }
 
-KindPathLookup::KindPathLookup(dataset::Table& catalog) : view_(catalog) {
-  view_.setOrder(QStringLiteral("RecordType;Path"));
+bool KindPathLookup::contains(const QString& kind, const QString& path) {
+  if (rowsSeen_ != catalog_.rowCount()) {
+    kindsByPath_.clear();
+    const int kindField = catalog_.fieldIndex("RecordType"), pathField = catalog_.fieldIndex("Path");
+    rowsSeen_ = catalog_.rowCount();
+    kindsByPath_.reserve(rowsSeen_);
+    for (int i = 0; i < rowsSeen_; ++i) {
+      const dataset::RowRef r = catalog_.rowAt(i);
+      kindsByPath_.insert(r.value(pathField).toString(), r.value(kindField).toString());
+    }
+  }
+  return kindsByPath_.contains(path, kind);
 }
 
-bool KindPathLookup::contains(const QString& kind, const QString& path) {
-  return view_.locate(QStringLiteral("RecordType;Path"), {kind, path});
+void KindPathLookup::remember(const QString& kind, const QString& path) {
+  if (rowsSeen_ < 0) return;  // read from the table when first asked
+  kindsByPath_.insert(path, kind);
+  ++rowsSeen_;
 }
 
 AddFileResult AddCatalogFile(dataset::Table& catalog, const AddFileRequest& r, QString* error,
@@ -91,6 +103,7 @@ AddFileResult AddCatalogFile(dataset::Table& catalog, const AddFileRequest& r, Q
     v.cancel();
     return AddFileResult::Failed;
   }
+  lookup->remember(r.kind, r.path);
   return AddFileResult::Added;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/dataset/table.h"
 
 #include <QDateTime>
+#include <QMultiHash>
 #include <QString>
 #include <QStringList>
 
@@ -43,15 +44,19 @@ struct AddFileRequest {
   QDateTime now;
 };
 enum class AddFileResult { Added, AlreadyListed, PathTooLong, NoAlbum, BadKind, Failed };
-// A cursor over the catalog in "RecordType;Path" order without a filter,
-// kept by a caller that adds many files so each look-up is a binary search.
+// Which kinds list which paths, kept by a caller that adds many files so
+// each look-up is a hash probe. Read from the table on first use, and again
+// when its row count moved in a way the files remembered here do not explain.
 class KindPathLookup {
  public:
-  explicit KindPathLookup(dataset::Table& catalog);
+  explicit KindPathLookup(dataset::Table& catalog) : catalog_(catalog) {}
   bool contains(const QString& kind, const QString& path);
+  void remember(const QString& kind, const QString& path);  // a row just added
 
  private:
-  dataset::View view_;
+  dataset::Table& catalog_;
+  QMultiHash<QString, QString> kindsByPath_;
+  int rowsSeen_ = -1;  // the table's row count the hash stands for
 };
 
 // Adds the file as a file row unless a row of that kind already lists the

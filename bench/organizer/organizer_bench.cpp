@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     w->show();
     QCoreApplication::processEvents();
     start.push_back(t.nsecsElapsed() / 1e6);
+    while (w->catalogReading()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     w->setActiveTab(lv::app::MainTab::Organize);
 
     // Select the album of 5,000 until its picture list holds every entry.

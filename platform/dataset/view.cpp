@@ -49,19 +49,26 @@ void ViewPrivate::merge() {
     std::vector<Row*> incoming(added.begin(), added.end());
     added.clear();
     sortRows(incoming);
-    // Each incoming row finds its place by binary search (few against many
-    // compare far less than a plain merge), the runs between move whole.
-    std::vector<Row*> merged;
-    merged.reserve(list.size() + incoming.size());
-    auto from = list.begin();
-    for (Row* r : incoming) {
-      const auto at = std::upper_bound(from, list.end(), r, [this](const Row* a, const Row* b) { return less(a, b); });
-      merged.insert(merged.end(), from, at);
-      merged.push_back(r);
-      from = at;
+    const auto lessRow = [this](const Row* a, const Row* b) { return less(a, b); };
+    if (incoming.size() <= 8) {
+      // A few rows (a lookup between single posts): each moves only the
+      // part of the list behind its place.
+      for (Row* r : incoming) list.insert(std::upper_bound(list.begin(), list.end(), r, lessRow), r);
+    } else {
+      // Each incoming row finds its place by binary search (few against many
+      // compare far less than a plain merge), the runs between move whole.
+      std::vector<Row*> merged;
+      merged.reserve(list.size() + incoming.size());
+      auto from = list.begin();
+      for (Row* r : incoming) {
+        const auto at = std::upper_bound(from, list.end(), r, lessRow);
+        merged.insert(merged.end(), from, at);
+        merged.push_back(r);
+        from = at;
+      }
+      merged.insert(merged.end(), from, list.end());
+      list.swap(merged);
     }
-    merged.insert(merged.end(), from, list.end());
-    list.swap(merged);
   }
   // Deferred changes never touch the current row, so it is still there.
   if (curId != 0) {
@@ -92,6 +99,17 @@ void ViewPrivate::rebuild() {
     // Rows another view (or the opening) sorted the same way since the last
     // change are taken as they are: a filter keeps their order.
     SortedRows& cache = tp->sortedCache;
+    if (!order.empty() && (cache.order != order || cache.generation != tp->generation ||
+                           cache.version != tp->version)) {
+      // Another unfiltered view of this order that is up to date (perhaps
+      // after merging what it was told) saves the sort.
+      for (ViewPrivate* v : tp->views) {
+        if (v == this || v->order != order || !v->conditions.empty() || v->stale()) continue;
+        v->settle();
+        cache = SortedRows{order, tp->generation, tp->version, v->list};
+        break;
+      }
+    }
     const bool cached = !order.empty() && cache.order == order && cache.generation == tp->generation &&
                         cache.version == tp->version;
     const std::vector<Row*>& from = cached ? cache.rows : tp->rows;
@@ -339,8 +357,9 @@ bool View::setOrder(const QString& fields, QString* error) {
   std::vector<int> order;
   QString why;
   if (!detail::parseOrder(tp->schema, fields, &order, &why)) return d_->fail(error, why);
-  d_->order = std::move(order);
   d_->orderText = fields;
+  if (order == d_->order) return true;  // the same fields: the list stands
+  d_->order = std::move(order);
   d_->built = false;
   return true;
 }
