@@ -54,25 +54,34 @@ QString pathTooLongMessage(const QString& path) {
       .arg(path);
 }
 
+void KindPathLookup::read(const QSet<QString>* only) {
+  const int kindField = catalog_.fieldIndex("RecordType"), pathField = catalog_.fieldIndex("Path");
+  for (int i = 0; i < catalog_.rowCount(); ++i) {
+    const dataset::RowRef r = catalog_.rowAt(i);
+    const QString path = r.value(pathField).toString();
+    if (only ? only->contains(path) : !known_.contains(path)) kindsByPath_.insert(path, r.value(kindField).toString());
+  }
+}
+
+void KindPathLookup::expect(const QStringList& paths) {
+  if (all_) return;
+  QSet<QString> fresh;
+  for (const QString& p : paths)
+    if (!known_.contains(p)) fresh.insert(p);
+  if (fresh.isEmpty()) return;
+  read(&fresh);
+  known_.unite(fresh);
+}
+
 bool KindPathLookup::contains(const QString& kind, const QString& path) {
-  if (rowsSeen_ != catalog_.rowCount()) {
-    kindsByPath_.clear();
-    const int kindField = catalog_.fieldIndex("RecordType"), pathField = catalog_.fieldIndex("Path");
-    rowsSeen_ = catalog_.rowCount();
-    kindsByPath_.reserve(rowsSeen_);
-    for (int i = 0; i < rowsSeen_; ++i) {
-      const dataset::RowRef r = catalog_.rowAt(i);
-      kindsByPath_.insert(r.value(pathField).toString(), r.value(kindField).toString());
-    }
+  if (!all_ && !known_.contains(path)) {
+    read(nullptr);
+    all_ = true;
   }
   return kindsByPath_.contains(path, kind);
 }
 
-void KindPathLookup::remember(const QString& kind, const QString& path) {
-  if (rowsSeen_ < 0) return;  // read from the table when first asked
-  kindsByPath_.insert(path, kind);
-  ++rowsSeen_;
-}
+void KindPathLookup::remember(const QString& kind, const QString& path) { kindsByPath_.insert(path, kind); }
 
 AddFileResult AddCatalogFile(dataset::Table& catalog, const AddFileRequest& r, QString* error,
                              KindPathLookup* lookup) {
@@ -83,7 +92,10 @@ AddFileResult AddCatalogFile(dataset::Table& catalog, const AddFileRequest& r, Q
     return AddFileResult::PathTooLong;
   }
   std::optional<KindPathLookup> own;
-  if (!lookup) lookup = &own.emplace(catalog);
+  if (!lookup) {
+    lookup = &own.emplace(catalog);
+    lookup->expect({r.path});
+  }
   if (lookup->contains(r.kind, r.path)) return AddFileResult::AlreadyListed;
 
   dataset::View v(catalog);

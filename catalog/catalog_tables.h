@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QMultiHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -45,18 +46,22 @@ struct AddFileRequest {
 };
 enum class AddFileResult { Added, AlreadyListed, PathTooLong, NoAlbum, BadKind, Failed };
 // Which kinds list which paths, kept by a caller that adds many files so
-// each look-up is a hash probe. Read from the table on first use, and again
-// when its row count moved in a way the files remembered here do not explain.
+// each look-up is a hash probe. expect() reads the table once for a batch of
+// paths about to be asked for; a path outside the batches asked for so far
+// makes it read every path of the table.
 class KindPathLookup {
  public:
   explicit KindPathLookup(dataset::Table& catalog) : catalog_(catalog) {}
+  void expect(const QStringList& paths);
   bool contains(const QString& kind, const QString& path);
   void remember(const QString& kind, const QString& path);  // a row just added
 
  private:
+  void read(const QSet<QString>* only);
   dataset::Table& catalog_;
+  QSet<QString> known_;  // paths whose kinds are all in kindsByPath_
+  bool all_ = false;     // every path of the table is known
   QMultiHash<QString, QString> kindsByPath_;
-  int rowsSeen_ = -1;  // the table's row count the hash stands for
 };
 
 // Adds the file as a file row unless a row of that kind already lists the

@@ -67,6 +67,7 @@ struct AlbumAdd {
 void addStep(dataset::Table& catalogTable, AlbumAdd& job, AppState& s) {
   auto bulk = catalogTable.bulk();
   const qsizetype end = std::min(job.next + kAddStep, job.files.size());
+  job.lookup.expect(job.files.mid(job.next, end - job.next));
   for (; job.next < end; ++job.next) {
     const QString& file = job.files[job.next];
     s.CURRENT_PATH = file;

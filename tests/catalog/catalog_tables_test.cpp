@@ -64,6 +64,30 @@ TEST_F(CatalogTest, DuplicateCheckIgnoresFiltersLeftByOthers) {
   EXPECT_EQ(fileRows().size(), 1);
 }
 
+TEST_F(CatalogTest, ALookupKeptOverManyAddsAnswersAsTheTableDoes) {
+  header(" A", "X");
+  ASSERT_EQ(add("DA", "/p/old.jpg", "X"), AddFileResult::Added);
+  KindPathLookup lookup(catalog);
+  auto addWith = [&](const char* kind, const QString& path) {
+    AddFileRequest r;
+    r.kind = kind;
+    r.path = path;
+    r.album = "X";
+    return AddCatalogFile(catalog, r, nullptr, &lookup);
+  };
+  lookup.expect({"/p/old.jpg", "/p/new.jpg", "/p/new.jpg"});
+  EXPECT_EQ(addWith("DA", "/p/old.jpg"), AddFileResult::AlreadyListed);
+  EXPECT_EQ(addWith("DA", "/p/new.jpg"), AddFileResult::Added);
+  EXPECT_EQ(addWith("DA", "/p/new.jpg"), AddFileResult::AlreadyListed);  // twice in one batch
+  EXPECT_EQ(addWith("DV", "/p/old.jpg"), AddFileResult::Added);          // another kind
+  // A path nobody said would come, listed before the lookup was made.
+  ASSERT_EQ(add("DA", "/p/late.jpg", "X"), AddFileResult::Added);
+  EXPECT_EQ(addWith("DA", "/p/late.jpg"), AddFileResult::AlreadyListed);
+  EXPECT_EQ(addWith("DA", "/p/other.jpg"), AddFileResult::Added);
+  EXPECT_EQ(fileRows(), (QSet<QString>{"DA|X|/p/old.jpg", "DA|X|/p/new.jpg", "DV|X|/p/old.jpg",
+                                       "DA|X|/p/late.jpg", "DA|X|/p/other.jpg"}));
+}
+
 TEST_F(CatalogTest, RefusesWhatCannotBeStoredWhole) {
   header(" A", "X");
   const QString longPath = "/p/" + QString(300, 'x') + ".jpg";
