@@ -129,20 +129,16 @@ int deleteAlbum(dataset::Table& catalog, const QString& kind, const QString& nam
   dataset::View files(catalog);
   if (!files.setFilter(dataset::filterText({{"RecordType", fileKind(letter)}, {"LinkName", name}}), error))
     return -1;
+  std::vector<qint64> ids;
+  for (dataset::View* v : {&files, &headers})
+    for (int i = 0; i < v->recordCount(); ++i) ids.push_back(v->rowAt(i).id());
   auto bulk = catalog.bulk();
-  int deleted = 0;
-  for (dataset::View* v : {&files, &headers}) {
-    v->first();
-    while (!v->eof()) {
-      if (!v->remove(error)) {
-        bulk.rollback();
-        return -1;
-      }
-      ++deleted;
-    }
+  if (!catalog.removeRows(ids, error)) {
+    bulk.rollback();
+    return -1;
   }
   if (!bulk.commit(error)) return -1;
-  return deleted;
+  return int(ids.size());
 }
 
 std::pair<int, int> firstAndLastByName(const dataset::Table& catalog) {

@@ -313,18 +313,50 @@ bool TablePrivate::updateRow(qint64 id, std::vector<Cell> cells, QString* error)
   return true;
 }
 
+bool TablePrivate::deleteFromFile(qint64 id, QString* error) {
+  if (!db) return true;
+  sqlite3_stmt* st = deleteStmt.get();
+  sqlite3_bind_int64(st, 1, id);
+  if (sqlite3_step(st) != SQLITE_DONE) return writeFailed(st, QStringLiteral("cannot delete the row"), error);
+  sqlite3_reset(st);
+  return true;
+}
+
 bool TablePrivate::removeRow(qint64 id, QString* error) {
   if (!canWrite(error)) return false;
   Row* row = find(id);
   if (!row) return setError(error, QStringLiteral("%1: row %2 no longer exists").arg(display()).arg(id));
-  if (db) {
-    sqlite3_stmt* st = deleteStmt.get();
-    sqlite3_bind_int64(st, 1, id);
-    if (sqlite3_step(st) != SQLITE_DONE) return writeFailed(st, QStringLiteral("cannot delete the row"), error);
-    sqlite3_reset(st);
-  }
+  if (!deleteFromFile(id, error)) return false;
   detachRow(row);
   return true;
+}
+
+bool TablePrivate::removeRows(const std::vector<qint64>& ids, QString* error) {
+  // The views hear of each row as it goes; the table's own list is
+  // compacted once at the end (one erase per row would move the rest of
+  // the list each time).
+  std::unordered_set<Row*> gone;
+  bool ok = true;
+  for (qint64 id : ids) {
+    Row* row = find(id);
+    if (!row || gone.count(row)) continue;
+    if (!canWrite(error) || !deleteFromFile(id, error)) {
+      ok = false;
+      break;
+    }
+    ++version;
+    for (ViewPrivate* v : views) v->removing(row);
+    gone.insert(row);
+  }
+  if (gone.empty()) return ok;
+  std::erase_if(rows, [&gone](Row* r) { return gone.count(r) != 0; });
+  for (Row* r : gone) {
+    if (bulkDepth > 0)
+      undo.push_back(Undo{Undo::Kind::Removed, r->id, r, {}});
+    else
+      delete r;
+  }
+  return ok;
 }
 
 bool TablePrivate::removeEverything(QString* error) {
@@ -536,6 +568,8 @@ void Table::setBusyTimeout(int milliseconds) {
   d_->busyTimeoutMs = std::max(0, milliseconds);
   if (d_->db) sqlite3_busy_timeout(d_->db.get(), d_->busyTimeoutMs);
 }
+
+bool Table::removeRows(const std::vector<qint64>& ids, QString* error) { return d_->removeRows(ids, error); }
 
 bool Table::removeAll(QString* error) { return d_->removeEverything(error); }
 

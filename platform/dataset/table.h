@@ -97,6 +97,11 @@ class Table {
   // Table objects open on `path` refuse to write until they reload.
   bool saveCopyTo(const QString& path, QString* error = nullptr) const;
 
+  // Deletes the rows with these IDs (an ID without a row is passed over), in
+  // one pass over the table's memory. On a failure it stops, with the rows
+  // deleted until then gone (inside a Bulk, its rollback brings them back).
+  bool removeRows(const std::vector<qint64>& ids, QString* error = nullptr);
+
   // Deletes every row (one statement). IDs are still never reused.
   bool removeAll(QString* error = nullptr);
 

@@ -103,6 +103,8 @@ struct TablePrivate {
   bool insertRow(std::vector<Cell> cells, qint64* newId, QString* error);
   bool updateRow(qint64 id, std::vector<Cell> cells, QString* error);
   bool removeRow(qint64 id, QString* error);
+  bool removeRows(const std::vector<qint64>& ids, QString* error);
+  bool deleteFromFile(qint64 id, QString* error);  // the row's SQL delete
   bool removeEverything(QString* error);
   bool writeFailed(sqlite3_stmt* stmt, const QString& what, QString* error);
 

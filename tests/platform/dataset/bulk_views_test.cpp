@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include "platform/dataset/table.h"
@@ -184,6 +185,55 @@ TEST_F(BulkViewsTest, ABulkLeavesViewsAsPostByPostChangesDo) {
     ASSERT_TRUE(reread.open(bulked.table.fileName()));
     EXPECT_EQ(dump(reread), dump(bulked.table));
   }
+}
+
+// Deleting many rows in one call leaves table, file and every view as
+// deleting them one by one does, in a bulk or not; a rolled-back bulk puts
+// them all back.
+TEST_F(BulkViewsTest, ManyRowsDeletedAtOnceEndAsDeletedOneByOne) {
+  for (const bool inBulk : {false, true}) {
+    SCOPED_TRACE(inBulk ? "in a bulk" : "without a bulk");
+    Viewed single(copyOfBase(inBulk ? "SingleB.cds" : "Single.cds"), false);
+    Viewed many(copyOfBase(inBulk ? "ManyB.cds" : "Many.cds"), false);
+    std::mt19937 rng(3);
+    std::vector<qint64> ids;
+    for (int i = 0; i < 50; ++i) ids.push_back(single.table.rowAt(int(rng() % 120)).id());  // repeats too
+    ids.push_back(999999);  // no such row
+    {
+      View deleter(single.table);  // a cursor of its own, so the compared ones stay put
+      auto bulk = single.table.bulk();
+      for (qint64 id : ids) {
+        if (deleter.locate("ID", {id})) {
+          ASSERT_TRUE(deleter.remove());
+        }
+      }
+      ASSERT_TRUE(bulk.commit());
+    }
+    std::optional<Table::Bulk> bulk;
+    if (inBulk) bulk.emplace(many.table.bulk());
+    QString error;
+    ASSERT_TRUE(many.table.removeRows(ids, &error)) << error.toStdString();
+    if (bulk) {
+      ASSERT_TRUE(bulk->commit(&error)) << error.toStdString();
+    }
+    expectSameViews(single, many, "after the deletes");
+    EXPECT_EQ(dump(single.table), dump(many.table));
+    Table reread(test::linkSchema());
+    ASSERT_TRUE(reread.open(many.table.fileName()));
+    EXPECT_EQ(dump(reread), dump(many.table));
+  }
+  Viewed rolled(copyOfBase("Rolled.cds"), false);
+  Viewed untouched(copyOfBase("Untouched.cds"), false);
+  {
+    auto bulk = rolled.table.bulk();
+    std::vector<qint64> all;
+    for (int i = 0; i < rolled.table.rowCount(); i += 2) all.push_back(rolled.table.rowAt(i).id());
+    ASSERT_TRUE(rolled.table.removeRows(all));
+    bulk.rollback();
+  }
+  // (a cursor whose row went and came back need not return to it)
+  for (int i = 0; i < Viewed::kViews; ++i) EXPECT_EQ(visibleIds(untouched.view(i)), visibleIds(rolled.view(i)));
+  EXPECT_EQ(dump(untouched.table), dump(rolled.table));
 }
 
 TEST_F(BulkViewsTest, ARolledBackBulkLeavesViewsAsAfterPostByPostChanges) {
