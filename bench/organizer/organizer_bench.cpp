@@ -11,6 +11,7 @@
 #include "app/working_folders.h"
 #include "browse/thumbnail_model.h"
 #include "catalog/catalog_schema.h"
+#include "catalog/catalog_tables.h"
 #include "catalog/catalog_trees.h"
 #include "platform/ui/ports.h"
 #include "tests/support/tree_rows.h"
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
   Answers answers;
   lv::ui::installDialogs(&answers);
-  std::vector<double> start, select, addTotal, addLongest, del;
+  std::vector<double> start, select, addTotal, addLongest, del, tableStep, tableDelete;
   for (int run = 0; run < runs; ++run) {
     QTemporaryDir dir(QDir::tempPath() + "/lv-bench-organizer-XXXXXX");
     seed(dir.path());
@@ -145,6 +146,32 @@ int main(int argc, char** argv) {
     del.push_back(t.nsecsElapsed() / 1e6);
     if (w->catalogTable().rowCount() != before + 1000 - kBigAlbum - 1) qFatal("delete incomplete");
     w->close();
+
+    // The table work alone, on the same catalog file as it stands now: one
+    // add step (250 files in one bulk) and an album of 5,000 deleted.
+    lv::dataset::Table table(lv::catalog::catalogSchema());
+    if (!table.open(dir.path() + "/Favorites/Favorites.cds")) qFatal("cannot reopen the catalog");
+    lv::catalog::KindPathLookup lookup(table);
+    QStringList paths;
+    for (int i = 0; i < 250; ++i) paths << QString("/home/user/Step/step%1.jpg").arg(i);
+    t.restart();
+    {
+      auto bulk = table.bulk();
+      lookup.expect(paths);
+      for (const QString& p : paths) {
+        lv::catalog::AddFileRequest r;
+        r.kind = "DA";
+        r.path = p;
+        r.album = "Album 04";
+        lv::catalog::AddCatalogFile(table, r, nullptr, &lookup);
+      }
+      if (!bulk.commit()) qFatal("step not written");
+    }
+    tableStep.push_back(t.nsecsElapsed() / 1e6);
+    t.restart();
+    const int gone = lv::catalog::deleteAlbum(table, " A", "Album 05");
+    if (gone < 1000) qFatal("album not deleted");
+    tableDelete.push_back(t.nsecsElapsed() / 1e6);
   }
   std::printf("organizer on a %d-row catalog, median of %d runs (ms)\n", kRows, runs);
   std::printf("  start-up, window shown                  %8.1f\n", median(start));
@@ -152,6 +179,9 @@ int main(int argc, char** argv) {
   std::printf("  add 1,000 files: total                  %8.1f\n", median(addTotal));
   std::printf("  add 1,000 files: longest single block   %8.1f\n", median(addLongest));
   std::printf("  delete an album of %d                 %8.1f\n", kBigAlbum, median(del));
+  std::printf("table work alone, same catalog (ms)\n");
+  std::printf("  one add step: 250 files in one bulk     %8.1f\n", median(tableStep));
+  std::printf("  delete an album of about %d           %8.1f\n", kRows / kAlbums, median(tableDelete));
   lv::ui::installDialogs(nullptr);
   return 0;
 }
