@@ -347,6 +347,9 @@ TEST_P(CatalogAtStartTest, FillsTheTreesAndAlbumLists) {
   }
   EXPECT_FALSE(w->organizeTab()->OrgNewBtn->isEnabled());
   EXPECT_TRUE(w->organizerFieldsEnabled());
+  w->setActiveTab(MainTab::Organize);
+  EXPECT_FALSE(w->organizeTab()->OrgNewBtn->isEnabled());
+  EXPECT_TRUE(w->organizeTab()->OrgAddBtn->isEnabled());
   // The picture of the album's file shows as its icon once it is read.
   TreeRow file = topLevelItem(w->organizeTab()->TreeView1, 1)->child(0);
   const qint64 builtin = lv::catalog::builtinIcon(0).cacheKey();
