@@ -11,8 +11,8 @@ namespace lv::print {
 
 namespace {
 
-// Text sizes keep the proportions 10 (header) : 16 (title, headings) :
-// 15 (body). The body size is chosen so that its line height stays below one
+// Text sizes keep the proportions 10 (header) : 16 (title) : 15 (headings and
+// body). The body size is chosen so that its line height stays below one
 // row step: rows 2000 units apart never touch.
 constexpr double kBodyLineShare = 0.7;
 constexpr int kHeaderSize = 10, kTitleSize = 16, kBodySize = 15;
@@ -56,8 +56,10 @@ class PrintJob {
     surface_.drawText(QRect(pos, size), shown);
   }
   // Text in the column from `left` to `right` (page units).
+  // The last column reaches the page's edge.
   void PrintColumn(int left, int right, int top, const QString& text, bool keepEnd = false) {
-    PrintTextAt(at(left, top), text, x(right - kColumnGap) - x(left), keepEnd);
+    const int end = right >= pageX_ ? x(pageX_) : x(right - kColumnGap);
+    PrintTextAt(at(left, top), text, end - x(left), keepEnd);
   }
 
   void PrintPageHeader() {
@@ -76,6 +78,8 @@ class PrintJob {
     const QString title = surface_.fitted(title_, pageWidth - x(6000), false);
     PrintTextAt(QPoint((pageWidth - surface_.textSize(title).width()) / 2, y(4500)), title);
 
+    // The column headings in the body size, so the widest fits its column.
+    setFontStep(kBodySize);
     if (kind_ == PrintKind::Favorites) {
       PrintColumn(3500, 27000, 6400, QStringLiteral("Picture"));
       PrintColumn(27000, 64000, 6400, QStringLiteral("Picture Description"));

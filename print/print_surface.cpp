@@ -29,6 +29,8 @@ bool PrinterSurface::begin(const QString& title, QString* error) {
   }
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setStyleHint(QFont::SansSerif);
+  // No ligatures: the printed words stay searchable letter by letter.
+  font.setStyleStrategy(QFont::PreferNoShaping);
   painter_->setFont(font);
   painter_->setPen(Qt::black);
   painter_->setLayoutDirection(Qt::LeftToRight);

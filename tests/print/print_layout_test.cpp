@@ -133,7 +133,7 @@ TEST(PrintFavoritesList, LongDescriptionsWrapAt65WithTheDateOnTheLastLine) {
   for (const Case& c : {Case{65, {65}}, Case{70, {65, 5}}, Case{150, {65, 65, 20}}, Case{200, {65, 65, 65}}}) {
     SCOPED_TRACE(c.length);
     QString description;
-    for (int i = 0; i < c.length; ++i) description += QChar('a' + i % 26);
+    for (int i = 0; i < c.length; ++i) description += QChar('a' + i % 7);  // no two lines alike
     const QStringList lines = descriptionLines(description);
     ASSERT_EQ(lines.size(), qsizetype(c.lines.size()));
     for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(lines[i].size(), c.lines[i]);

@@ -254,8 +254,10 @@ TEST_F(PrintWindowTest, FiveFavouritesPrintOnTwoPages) {
   ASSERT_TRUE(QFile::exists(pdf()));
   EXPECT_EQ(test::pdfInfo(pdf(), "Pages"), "2");
   EXPECT_EQ(test::pdfInfo(pdf(), "Title"), "Holidays");
+  // Words as pdftotext finds them, one blank between.
   const QString text = test::pdfText(pdf());
-  const QStringList pages = text.split('\f');
+  QStringList pages = text.split('\f');
+  for (QString& page : pages) page = page.simplified();
   ASSERT_GE(pages.size(), 2);
   for (int p = 0; p < 2; ++p) {
     for (const char* t : {"Date", "Time", "Page No", "Holidays", "Picture Description", "Date Added/Updated"})
@@ -312,8 +314,8 @@ TEST_F(PrintWindowTest, SlideShowListWithItsSounds) {
   QTest::mouseClick(window->OKBtn, Qt::LeftButton);
   EXPECT_EQ(test::pdfInfo(pdf(), "Pages"), "2");
   EXPECT_EQ(test::pdfInfo(pdf(), "Title"), "Summer");
-  const QString text = test::pdfText(pdf());
-  for (const char* t : {"Picture Path", "Effect", "/pictures/00.jpg", "/pictures/47.jpg", "/music/1.mp3", "MP3"})
+  const QString text = test::pdfText(pdf()).simplified();
+  for (const char* t : {"Picture Path", "Effect", "Date Added/Updated", "/pictures/00.jpg", "/pictures/47.jpg", "/music/1.mp3", "MP3"})
     EXPECT_TRUE(text.contains(t)) << t;
 }
 
