@@ -236,11 +236,13 @@ TEST_F(PrintWindowTest, MessagesInsteadOfEmptyOrMissingPrints) {
 }
 
 TEST_F(PrintWindowTest, DefaultPrinterMissingIsReported) {
+  const QByteArray before = qgetenv("CUPS_SERVER");
   qputenv("CUPS_SERVER", root.file("no-such.sock").toUtf8());
   QString error;
   EXPECT_EQ(defaultPrinter(&error), nullptr);
   EXPECT_TRUE(error.startsWith("There is no default printer")) << error.toStdString();
-  qunsetenv("CUPS_SERVER");
+  if (before.isNull()) qunsetenv("CUPS_SERVER");
+  else qputenv("CUPS_SERVER", before);
 }
 
 TEST_F(PrintWindowTest, FiveFavouritesPrintOnTwoPages) {
