@@ -59,6 +59,11 @@ class TPrntPrmpt1 : public QDialog {
   void showFor(core::MainTab tab);
   PrintPage page() const;
 
+  // Where prints go from now on (the default printer unless changed).
+  void setPrinterSource(std::function<std::unique_ptr<QPrinter>(QString* error)> source) {
+    links_.printer = std::move(source);
+  }
+
   // The picture "Pictures" prints (as read from its file) and its place.
   const QImage& picture() const { return picture_; }
   PicturePlacement placement() const;
