@@ -1,10 +1,21 @@
 #include "print/print_surface.h"
 
 #include <QFontMetrics>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
 
 namespace lv::print {
+
+std::unique_ptr<QPrinter> pdfFilePrinter(const QString& path) {
+  auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  p->setOutputFormat(QPrinter::PdfFormat);
+  p->setOutputFileName(path);
+  p->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                               QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+  return p;
+}
 
 PrinterSurface::PrinterSurface(QPrinter& printer) : printer_(printer) {}
 

@@ -8,6 +8,8 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
+
 class QPainter;
 class QPrinter;
 
@@ -36,6 +38,10 @@ class PrintSurface {
   // Ends the document; false when the device reported a failure.
   virtual bool end() = 0;
 };
+
+// A high-resolution printer that writes `path` as PDF on A4 with 15 mm
+// margins (a fixed layout: the default paper would follow the locale).
+std::unique_ptr<QPrinter> pdfFilePrinter(const QString& path);
 
 // A surface on a QPrinter that the caller has set up (queue or PDF file).
 class PrinterSurface final : public PrintSurface {

@@ -277,6 +277,10 @@ std::optional<TPrntPrmpt1::Task> TPrntPrmpt1::printTask() {
   const QDateTime now = ui::clock().now();
   switch (page()) {
     case PrintPage::Pictures: {
+      if (picture_.isNull()) {
+        warn("There is no picture to print: open one in the editor first.");
+        return std::nullopt;
+      }
       const QImage picture = picture_;
       const PicturePlacement place = placement();
       const QString title = Edit1->text(), description = Edit2->text();
@@ -351,43 +355,42 @@ void TPrntPrmpt1::HelpBtnClick() {
   if (links_.showHelp) links_.showHelp();
 }
 
-std::vector<FavoriteRow> TPrntPrmpt1::OpenPrintAlbum(const QString& album) {
-  dataset::View view(frame_.catalogTable());
-  view.setOrder("LinkName;Path");
-  view.setFilter(dataset::filterText({{"RecordType", "DA"}, {"LinkName", album}}));
-  std::vector<FavoriteRow> rows;
-  for (int i = 0; i < view.recordCount(); ++i) {
-    const dataset::RowRef r = view.rowAt(i);
-    rows.push_back({r.value("Path").toString(), r.value("Description").toString(),
-                    r.value("LastUpdated").toString()});
-  }
+namespace {
+
+// The rows of `table` a print lists: through a cursor of its own, in `order`,
+// filtered by `conditions`, each made into a print row by `make`.
+template <class Make>
+auto listRows(dataset::Table& table, const QString& order,
+              const std::vector<std::pair<QString, QString>>& conditions, Make make) {
+  dataset::View view(table);
+  view.setOrder(order);
+  view.setFilter(dataset::filterText(conditions));
+  std::vector<decltype(make(view.rowAt(0)))> rows;
+  for (int i = 0; i < view.recordCount(); ++i) rows.push_back(make(view.rowAt(i)));
   return rows;
+}
+
+QString text(const dataset::RowRef& r, const char* field) { return r.value(field).toString(); }
+
+}  // namespace
+
+std::vector<FavoriteRow> TPrntPrmpt1::OpenPrintAlbum(const QString& album) {
+  return listRows(frame_.catalogTable(), "LinkName;Path", {{"RecordType", "DA"}, {"LinkName", album}},
+                  [](const dataset::RowRef& r) {
+                    return FavoriteRow{text(r, "Path"), text(r, "Description"), text(r, "LastUpdated")};
+                  });
 }
 
 std::vector<ShowPictureRow> TPrntPrmpt1::OpenPrintShowPictures(const QString& show) {
-  dataset::View view(frame_.slideShowTable());
-  view.setOrder("Name;Path");
-  view.setFilter(dataset::filterText({{"Name", show}}));
-  std::vector<ShowPictureRow> rows;
-  for (int i = 0; i < view.recordCount(); ++i) {
-    const dataset::RowRef r = view.rowAt(i);
-    rows.push_back({r.value("Path").toString(), r.value("TranEffect").toString(),
-                    r.value("TranTime").toString(), r.value("LastUpdated").toString()});
-  }
-  return rows;
+  return listRows(frame_.slideShowTable(), "Name;Path", {{"Name", show}}, [](const dataset::RowRef& r) {
+    return ShowPictureRow{text(r, "Path"), text(r, "TranEffect"), text(r, "TranTime"), text(r, "LastUpdated")};
+  });
 }
 
 std::vector<ShowSoundRow> TPrntPrmpt1::OpenPrintShowAudio(const QString& show) {
-  dataset::View view(frame_.slideShowSoundTable());
-  view.setOrder("Name;Path");
-  view.setFilter(dataset::filterText({{"Name", show}}));
-  std::vector<ShowSoundRow> rows;
-  for (int i = 0; i < view.recordCount(); ++i) {
-    const dataset::RowRef r = view.rowAt(i);
-    rows.push_back({r.value("Path").toString(), r.value("Type").toString(),
-                    r.value("LastUpdated").toString()});
-  }
-  return rows;
+  return listRows(frame_.slideShowSoundTable(), "Name;Path", {{"Name", show}}, [](const dataset::RowRef& r) {
+    return ShowSoundRow{text(r, "Path"), text(r, "Type"), text(r, "LastUpdated")};
+  });
 }
 
 void TPrntPrmpt1::warn(const QString& text) { ui::warn(this, text); }

@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 
@@ -24,15 +23,6 @@ namespace {
 using namespace lv;
 
 const QString kFolder = "/tmp/lv-bench-print";
-
-std::unique_ptr<QPrinter> pdfPrinter(const QString& path) {
-  auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  p->setOutputFormat(QPrinter::PdfFormat);
-  p->setOutputFileName(path);
-  p->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                               QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-  return p;
-}
 
 QStringList makePictures(int count) {
   QDir().mkpath(kFolder);
@@ -59,7 +49,7 @@ QStringList makePictures(int count) {
 
 // The pixel size our print sends each favourite at.
 QSize printedSize() {
-  auto printer = pdfPrinter(QDir::tempPath() + "/lv-bench-size.pdf");
+  auto printer = print::pdfFilePrinter(QDir::tempPath() + "/lv-bench-size.pdf");
   const QSize page = printer->pageLayout().paintRectPixels(printer->resolution()).size();
   const double xRes = double(page.width()) / print::kListPageX;
   const double yRes = double(page.height()) / print::kListPageY;
@@ -71,7 +61,7 @@ int child(const QString& out, int count) {
   std::vector<print::FavoriteRow> rows;
   for (const QString& path : makePictures(count))
     rows.push_back({path, QFileInfo(path).fileName() + " Description", "12/14/2026 10:00"});
-  auto printer = pdfPrinter(out);
+  auto printer = print::pdfFilePrinter(out);
   print::PrinterSurface surface(*printer);
   const print::PrintResult r =
       print::PrintFavoritesList(surface, "Bench", rows, QDateTime::currentDateTime());

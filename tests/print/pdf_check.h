@@ -1,29 +1,15 @@
 #pragma once
 // Reading back printed PDF files with poppler-utils (pdfinfo, pdftotext,
-// pdfimages), and a QPrinter that writes one.
+// pdfimages).
 
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
-#include <memory>
+#include <vector>
 
 namespace lv::test {
-
-// A high-resolution printer that writes `path` as PDF on A4 with 15 mm
-// margins (the default paper would follow the locale).
-inline std::unique_ptr<QPrinter> pdfPrinter(const QString& path) {
-  auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  p->setOutputFormat(QPrinter::PdfFormat);
-  p->setOutputFileName(path);
-  p->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                               QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-  return p;
-}
 
 // Standard output of a poppler tool, empty when it fails.
 inline QString popplerOutput(const QString& tool, const QStringList& args) {

@@ -3,11 +3,15 @@
 // editor's unsaved strokes), and leaves the main window's catalog cursor as
 // it was.
 #include "app/main_window.h"
+#include "print/print_surface.h"
 #include "print/print_window.h"
 #include "tests/app/main_window_fixture.h"
+#include "platform/ui/picture_view.h"
 #include "tests/print/pdf_check.h"
 
 #include <QComboBox>
+#include <QPrinter>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -41,12 +45,13 @@ TEST_F(PrintButtonTest, PrintsTheStoredPictureNotTheEditorsStrokes) {
   EXPECT_EQ(window->page(), print::PrintPage::Pictures);
   EXPECT_EQ(window->picture().convertToFormat(QImage::Format_RGB32), stored);
   const QString pdf = root.file("picture.pdf");
-  window->setPrinterSource([&](QString*) { return pdfPrinter(pdf); });
+  window->setPrinterSource([&](QString*) { return print::pdfFilePrinter(pdf); });
   window->OKBtn->click();
   EXPECT_TRUE(dialogs.messages().empty()) << dialogs.messageTexts().join("; ").toStdString();
   EXPECT_EQ(pdfInfo(pdf, "Pages"), "1");
   ASSERT_EQ(pdfImages(pdf).size(), 1u);
-  ASSERT_FALSE(popplerOutput("pdfimages", {"-png", pdf, root.file("img")}).isNull());
+  popplerOutput("pdfimages", {"-png", pdf, root.file("img")});
+  ASSERT_TRUE(QFile::exists(root.file("img-000.png")));
   const QImage printed(root.file("img-000.png"));
   ASSERT_EQ(printed.size(), stored.size());
   for (const QPoint p : {QPoint(20, 20), QPoint(80, 130), QPoint(120, 20), QPoint(180, 130)}) {
@@ -89,7 +94,7 @@ TEST_F(PrintButtonTest, FavouritesFromTheOrganizerLeaveItsCursorAlone) {
   ASSERT_EQ(window->CMBALBUMS->count(), 1);
   window->CMBALBUMS->setCurrentIndex(0);
   const QString pdf = root.file("trip.pdf");
-  window->setPrinterSource([&](QString*) { return pdfPrinter(pdf); });
+  window->setPrinterSource([&](QString*) { return print::pdfFilePrinter(pdf); });
   window->OKBtn->click();
   EXPECT_EQ(pdfInfo(pdf, "Pages"), "2");
   EXPECT_EQ(pdfInfo(pdf, "Title"), "Trip");

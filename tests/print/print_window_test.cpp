@@ -2,6 +2,7 @@
 // what showing it loads, the messages that stop a print, and real prints to
 // PDF files read back with poppler-utils. One test prints through the
 // private CUPS queue that .ci/run starts.
+#include "print/print_surface.h"
 #include "print/print_window.h"
 
 #include "catalog/catalog_schema.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -41,7 +43,7 @@ class PrintWindowTest : public test::RootTest {
         return nullptr;
       }
       ++jobs;
-      return test::pdfPrinter(pdf());
+      return print::pdfFilePrinter(pdf());
     };
     window = std::make_unique<TPrntPrmpt1>(frame, std::move(links), frame.dialogParent());
   }
@@ -227,8 +229,16 @@ TEST_F(PrintWindowTest, MessagesInsteadOfEmptyOrMissingPrints) {
   EXPECT_EQ(jobs, 0);
   EXPECT_FALSE(QFile::exists(pdf()));
 
+  // No current picture: said so.
+  window->TabControl1->setCurrentIndex(int(PrintPage::Pictures));
+  QTest::mouseClick(window->OKBtn, Qt::LeftButton);
+  EXPECT_EQ(dialogs.messageTexts().last(), "There is no picture to print: open one in the editor first.");
+
   // No default printer: said so, nothing printed.
   printerOk = false;
+  window->hide();
+  frame.state().CURRENT_PATH = picture("p.png", {20, 20}, Qt::red);
+  showWindow();
   window->TabControl1->setCurrentIndex(int(PrintPage::Pictures));
   QTest::mouseClick(window->OKBtn, Qt::LeftButton);
   EXPECT_EQ(dialogs.messageTexts().last(), "no printer");
