@@ -57,7 +57,10 @@ std::unique_ptr<QPrinter> defaultPrinter(QString* error) {
           "settings, then print again.");
     return nullptr;
   }
-  return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  // Pictures go in colour; a printer without colour makes them grey itself.
+  printer->setColorMode(QPrinter::Color);
+  return printer;
 }
 
 PrintPage printPageFor(core::MainTab tab, PrintPage current) {
@@ -95,7 +98,8 @@ void TPrntPrmpt1::build() {
   Image1 = named(new ui::PictureView(Panel1), "Image1");
   Image1->setFit(ui::PictureView::Fit::Stretch);
   Image1->setToolTip("Photo Postion on Paper");
-  Image1->setGeometry(10, 10, 247, 297);
+  // Between the title and the description, as on the printed page.
+  Image1->setGeometry(10, 24, 247, 269);
   Label9 = label(Panel1, "Label9", QString());
   HScrollBar = named(new QScrollBar(Qt::Horizontal, pictures), "HScrollBar");
   VScrollBar = named(new QScrollBar(Qt::Vertical, pictures), "VScrollBar");

@@ -29,6 +29,7 @@ inline QString pdfText(const QString& pdf) { return popplerOutput("pdftotext", {
 
 struct PdfImage {
   int page, width, height, xPpi, yPpi;
+  QString colour;  // "rgb", "gray", ...
 };
 // The images pdfimages -list reports.
 inline std::vector<PdfImage> pdfImages(const QString& pdf) {
@@ -37,7 +38,7 @@ inline std::vector<PdfImage> pdfImages(const QString& pdf) {
   for (int i = 2; i < lines.size(); ++i) {
     const QStringList f = lines[i].simplified().split(' ');
     if (f.size() < 14 || f[2] != "image") continue;
-    out.push_back({f[0].toInt(), f[3].toInt(), f[4].toInt(), f[12].toInt(), f[13].toInt()});
+    out.push_back({f[0].toInt(), f[3].toInt(), f[4].toInt(), f[12].toInt(), f[13].toInt(), f[5]});
   }
   return out;
 }

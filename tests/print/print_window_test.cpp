@@ -394,6 +394,9 @@ TEST(PrintQueue, FavouritesReachTheDefaultQueue) {
   const QString text = test::pdfText(output);
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(text.contains(QString("Queued favourite %1").arg(i))) << i;
   EXPECT_TRUE(text.contains("Page No"));
+  const std::vector<test::PdfImage> images = test::pdfImages(output);
+  ASSERT_EQ(images.size(), 5u);
+  for (const test::PdfImage& img : images) EXPECT_EQ(img.colour, "rgb") << "printed in colour";
 }
 
 }  // namespace
