@@ -272,7 +272,7 @@ TEST_F(PrintWindowTest, FiveFavouritesPrintOnTwoPages) {
   for (QString& page : pages) page = page.simplified();
   ASSERT_GE(pages.size(), 2);
   for (int p = 0; p < 2; ++p) {
-    for (const char* t : {"Date", "Time", "Page No", "Holidays", "Picture Description", "Date Added/Updated"})
+    for (const char* t : {"Date", "Time", "20:30", "Page No", "Holidays", "Picture Description", "Date Added/Updated"})
       EXPECT_TRUE(pages[p].contains(t)) << "page " << p + 1 << ": " << t;
     EXPECT_TRUE(pages[p].contains(QRegularExpression(QString("Page No\\s+%1\\b").arg(p + 1)))) << p;
   }
