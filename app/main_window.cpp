@@ -18,6 +18,7 @@
 #include "media/media_tab.h"
 #include "platform/imaging/picture_io.h"
 #include "platform/ui/ports.h"
+#include "print/print_window.h"
 #include "slideshow/slideshow_tab.h"
 
 #include <QApplication>
@@ -69,6 +70,7 @@ TLumivault1::TLumivault1(const StartOptions& start, QWidget* parent)
   connect(THelpBtn, &QToolButton::clicked, this, &TLumivault1::THelpBtnClick);
   connect(MHelpBtn, &QToolButton::clicked, this, &TLumivault1::THelpBtnClick);
   connect(OptionsBtn, &QToolButton::clicked, this, &TLumivault1::OptionsBtnClick);
+  connect(PrintBtn, &QToolButton::clicked, this, &TLumivault1::PrintBtnClick);
   connect(TabControl1, &QTabWidget::currentChanged, this, &TLumivault1::TabControl1Change);
   TQuikStart1_ = new TQuikStart1(this);
   FormCreate(start);
@@ -534,6 +536,16 @@ void TLumivault1::TPrevBtnClick() { runToolAction(ToolAction::Previous); }
 void TLumivault1::TNextBtnClick() { runToolAction(ToolAction::Next); }
 
 void TLumivault1::GroupBtnClick() { TabOrganize->GroupBtnClick(); }
+
+void TLumivault1::PrintBtnClick() {
+  if (!TPrntPrmpt1_) {
+    print::PrintLinks links;
+    links.statusText = [this] { return Label3A->text(); };
+    links.showHelp = [this] { showHelp(this, state_, activeTab(), TabEdit->onEditPage()); };
+    TPrntPrmpt1_ = new print::TPrntPrmpt1(*this, std::move(links), this);
+  }
+  TPrntPrmpt1_->showFor(activeTab());
+}
 
 void TLumivault1::THelpBtnClick() {
   showHelp(this, state_, activeTab(), TabEdit->onEditPage());

@@ -50,6 +50,10 @@ namespace lv::mail {
 class TabEMail;
 }
 
+namespace lv::print {
+class TPrntPrmpt1;
+}
+
 namespace lv::app {
 
 class TQuikStart1;
@@ -98,6 +102,7 @@ class TLumivault1 : public QMainWindow, public core::Frame {
   bool organizerFieldsEnabled() const { return organizerFieldsEnabled_; }
   TQuikStart1* quickStartWindow() const { return TQuikStart1_; }
   TSetOptn1* optionsDialog() const { return TSetOptn1_; }
+  print::TPrntPrmpt1* printWindow() const { return TPrntPrmpt1_; }
 
   // Options (main_window_options.cpp).
   void SetOptions();
@@ -163,6 +168,7 @@ class TLumivault1 : public QMainWindow, public core::Frame {
   void THelpBtnClick();
   void OptionsBtnClick();
   void GroupBtnClick();
+  void PrintBtnClick();
   // Tool-bar actions, handed to the active tab.
   void TOpenBtnClick();
   void SaveBtnClick();
@@ -231,6 +237,7 @@ class TLumivault1 : public QMainWindow, public core::Frame {
   mail::TabEMail* TabEMail = nullptr;
   TQuikStart1* TQuikStart1_ = nullptr;  // getting-started window, made at start
   TSetOptn1* TSetOptn1_ = nullptr;      // options dialog, made when first asked for
+  print::TPrntPrmpt1* TPrntPrmpt1_ = nullptr;  // print window, made at the first "Print"
   QStringList startupProblems_;
   QStringList pendingProblems_;  // reported before the window showed
   int exposeWaits_ = 0;
