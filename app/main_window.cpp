@@ -21,6 +21,7 @@
 #include "slideshow/slideshow_tab.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -70,6 +71,10 @@ TLumivault1::TLumivault1(const StartOptions& start, QWidget* parent)
   connect(MHelpBtn, &QToolButton::clicked, this, &TLumivault1::THelpBtnClick);
   connect(OptionsBtn, &QToolButton::clicked, this, &TLumivault1::OptionsBtnClick);
   connect(TabControl1, &QTabWidget::currentChanged, this, &TLumivault1::TabControl1Change);
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(1000);
+  connect(Timer1, &QTimer::timeout, this, &TLumivault1::Timer1Timer);
   TQuikStart1_ = new TQuikStart1(this);
   FormCreate(start);
   TabOrganize->OpenGroups();
@@ -163,6 +168,7 @@ void TLumivault1::FormCreate(const StartOptions& start) {
   FillSlideShowLists();
 
   TabMedia->FormCreate();
+  Timer1->start();
   s.FIRST_TIME_FLG = false;
 }
 
@@ -369,6 +375,8 @@ void TLumivault1::closeEvent(QCloseEvent* e) {
 void TLumivault1::FormClose() {
   AppState& s = state_;
   TabBatch->FormClose();  // a batch run stops before its next file
+  Timer1->stop();
+  TabMedia->FormClose();  // the open media file is paused and closed
   if (!s.FIRST_TIME_FLG) TabEdit->ChkSaveEdits();
 
   const QRect g = isMaximized() || isMinimized() || isFullScreen() ? normalGeometry() : geometry();
@@ -488,6 +496,11 @@ void TLumivault1::TPrevBtnClick() { runToolAction(ToolAction::Previous); }
 void TLumivault1::TNextBtnClick() { runToolAction(ToolAction::Next); }
 
 void TLumivault1::GroupBtnClick() { TabOrganize->GroupBtnClick(); }
+
+void TLumivault1::Timer1Timer() {
+  Label35->setText(QLocale::system().toString(ui::clock().now(), QLocale::ShortFormat));
+  if (activeTab() == MainTab::MultiMedia) TabMedia->Timer1Timer();
+}
 
 void TLumivault1::THelpBtnClick() {
   showHelp(this, state_, activeTab(), TabEdit->onEditPage());

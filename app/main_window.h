@@ -16,6 +16,7 @@
 
 class QComboBox;
 class QLabel;
+class QTimer;
 class QMenu;
 class QTabWidget;
 class QToolBar;
@@ -150,6 +151,7 @@ class TLumivault1 : public QMainWindow, public core::Frame {
   QToolButton* MnuBtn1 = nullptr;
   QLabel* Label35 = nullptr;
   QLabel* Label3A = nullptr;
+  QTimer* Timer1 = nullptr;  // the clock, every second
 
  public slots:
   void TabControl1Change();
@@ -157,6 +159,8 @@ class TLumivault1 : public QMainWindow, public core::Frame {
   void THelpBtnClick();
   void OptionsBtnClick();
   void GroupBtnClick();
+  // Every second: date and time in Label35; the media tab's position slider.
+  void Timer1Timer();
   // Tool-bar actions, handed to the active tab.
   void TOpenBtnClick();
   void SaveBtnClick();
