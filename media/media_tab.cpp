@@ -98,9 +98,11 @@ void TabMedia::buildControls() {
   Image11->hide();
   TrackBar10 = named(new QSlider(Qt::Horizontal, this), "TrackBar10");
   TrackBar10->setRange(0, 0);
+  TrackBar10->setTracking(false);  // seeks where the handle is let go
   TrackBar11 = named(new QSlider(Qt::Vertical, this), "TrackBar11");
   TrackBar11->setRange(0, kVolumeSteps);
   TrackBar11->setValue(0);
+  TrackBar11->setInvertedAppearance(true);  // full volume at the top
   TrackBar11->setMaximumHeight(60);
   // Moved by the transition animation only.
   TrackBar12 = named(new QSlider(Qt::Horizontal, this), "TrackBar12");
@@ -151,7 +153,7 @@ void TabMedia::buildControls() {
   h->addLayout(left, 2);
   h->addLayout(right, 1);
   // The transitions of the album show, the first chosen.
-  ListBox12->addItems(imaging::effects::availableEffectNames("Transition"));
+  ListBox12->addItems(imaging::effects::effectNames("Transition"));
   if (ListBox12->count() > 0) ListBox12->setCurrentRow(0);
 
   connect(TreeView3, &QTreeView::clicked, this, &TabMedia::TreeView3Click);
