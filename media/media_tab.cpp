@@ -204,8 +204,15 @@ void TabMedia::showViews(bool playerView, bool albumPicture) {
 
 // ---------------------------------------------------------------- playing
 
-void TabMedia::PlayFile(const QString& path) {
+void TabMedia::stopAlbumShow(bool playerView) {
   albumShow_.stop();
+  TransitionAni2->stop();
+  TranFilter.reset();
+  showViews(playerView, !playerView);
+}
+
+void TabMedia::PlayFile(const QString& path) {
+  stopAlbumShow(true);
   queue_->playOne(path);
   frame_.setActiveTab(core::MainTab::MultiMedia);
 }
@@ -239,9 +246,8 @@ void TabMedia::PlayList() {
 
 void TabMedia::openFiles(const QStringList& paths) {
   core::AppState& s = state();
-  albumShow_.stop();
+  stopAlbumShow(true);
   s.PLAY_MLIST_FLG = s.PLAY_VLIST_FLG = false;
-  showViews(true, false);
   queue_->setList(paths);
 }
 
@@ -260,8 +266,7 @@ void TabMedia::TreeView3DblClick() {
   if (!item.isValid()) return;
   const int medium = item.data(kRoleMedium).toInt();
   if (!item.parent().isValid()) {
-    albumShow_.stop();
-    showViews(medium == 1, medium == 2);
+    stopAlbumShow(medium != 2);
     PlayList();
     return;
   }

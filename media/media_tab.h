@@ -107,6 +107,8 @@ class TabMedia : public core::Tab {
 
  private:
   void buildControls();
+  // Ends the album show; the video view (or the album picture) shows.
+  void stopAlbumShow(bool playerView);
   void started(const QString& path, const QString& error);
   void changeSpeed(Speed speed);
   void setPositionSlider();

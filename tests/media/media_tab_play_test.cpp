@@ -253,6 +253,13 @@ TEST_F(MediaTab, AlbumShowChecksThenStepsThroughThePictures) {
       },
       60000));
   EXPECT_EQ(captions.last(), root.file("song4.wav"));
+
+  // A file handed over ends the show; the video view is back.
+  tab.PlayFile(clips::counter());
+  EXPECT_FALSE(tab.albumShow().running());
+  EXPECT_FALSE(frame.state().PLAY_MLIST_FLG);
+  EXPECT_FALSE(tab.MediaPlayerControl2->isHidden());
+  EXPECT_TRUE(tab.Image11->isHidden());
 }
 
 TEST_F(MediaTab, FavoriteAsksAndRefusesAListOfAnotherKind) {
