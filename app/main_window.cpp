@@ -22,6 +22,7 @@
 #include "slideshow/slideshow_tab.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -72,6 +73,10 @@ TLumivault1::TLumivault1(const StartOptions& start, QWidget* parent)
   connect(OptionsBtn, &QToolButton::clicked, this, &TLumivault1::OptionsBtnClick);
   connect(PrintBtn, &QToolButton::clicked, this, &TLumivault1::PrintBtnClick);
   connect(TabControl1, &QTabWidget::currentChanged, this, &TLumivault1::TabControl1Change);
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
+  Timer1->setInterval(1000);
+  connect(Timer1, &QTimer::timeout, this, &TLumivault1::Timer1Timer);
   TQuikStart1_ = new TQuikStart1(this);
   FormCreate(start);
   TabOrganize->OpenGroups();
@@ -173,6 +178,7 @@ void TLumivault1::FormCreate(const StartOptions& start) {
   FillSlideShowLists();
 
   TabMedia->FormCreate();
+  Timer1->start();
   s.FIRST_TIME_FLG = false;
 }
 
@@ -417,6 +423,8 @@ void TLumivault1::FormClose() {
   AppState& s = state_;
   awaitCatalog();  // a read still running ends before the tables close
   TabBatch->FormClose();  // a batch run stops before its next file
+  Timer1->stop();
+  TabMedia->FormClose();  // the open media file is paused and closed
   if (!s.FIRST_TIME_FLG) TabEdit->ChkSaveEdits();
 
   const QRect g = isMaximized() || isMinimized() || isFullScreen() ? normalGeometry() : geometry();
@@ -545,6 +553,11 @@ void TLumivault1::PrintBtnClick() {
     TPrntPrmpt1_ = new print::TPrntPrmpt1(*this, std::move(links), this);
   }
   TPrntPrmpt1_->showFor(activeTab());
+}
+
+void TLumivault1::Timer1Timer() {
+  Label35->setText(QLocale::system().toString(ui::clock().now(), QLocale::ShortFormat));
+  if (activeTab() == MainTab::MultiMedia) TabMedia->Timer1Timer();
 }
 
 void TLumivault1::THelpBtnClick() {

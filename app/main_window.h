@@ -17,6 +17,7 @@
 
 class QComboBox;
 class QLabel;
+class QTimer;
 class QMenu;
 class QTabWidget;
 class QToolBar;
@@ -161,6 +162,7 @@ class TLumivault1 : public QMainWindow, public core::Frame {
   QToolButton* MnuBtn1 = nullptr;
   QLabel* Label35 = nullptr;
   QLabel* Label3A = nullptr;
+  QTimer* Timer1 = nullptr;  // the clock, every second
 
  public slots:
   void TabControl1Change();
@@ -169,6 +171,8 @@ class TLumivault1 : public QMainWindow, public core::Frame {
   void OptionsBtnClick();
   void GroupBtnClick();
   void PrintBtnClick();
+  // Every second: date and time in Label35; the media tab's position slider.
+  void Timer1Timer();
   // Tool-bar actions, handed to the active tab.
   void TOpenBtnClick();
   void SaveBtnClick();

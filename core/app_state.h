@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -70,6 +71,9 @@ struct AppState {
   int TOTLTHMBDSP = 1;
   int WKCOUNT = 1;
   int MEDIA_CTN = 0, FEEDOFFSET = 0, ZIPHTML_CTN = 0;
+  // The media tab: file playing, album-show seconds per picture.
+  int MPLAY_CTN = 0, CURRTIME2 = 5;
+  QString CURR_ALBUM, CURRTRAN, CURRTIME;
   int HTMLPAGE_COUNT = 0, FIRST_PAGE = 0, LAST_PAGE = 0, CUR_PAGE = 0, TOTAL_PICS = 0,
       PICSPER_PAGE = 0, PICSPERROW = 0, PICSPERCOL = 0, BGNPICTCNT = 0, ENDPICTCNT = 0,
       RENAME_COUNT = 0;
@@ -117,7 +121,7 @@ struct AppState {
   std::array<QString, 302> DRWIMAGE_ARR;  // undo snapshots, slots 1..301
   std::array<QString, 502> HTMLPICTS_ARR;
   std::array<QString, 502> ZIPHTML_ARR;
-  std::array<QString, 193> MEDIA_ARR;
+  QStringList MEDIA_ARR;  // the play list of the media tab (no fixed size)
   FileTypeTables types;  // EXT_PICT_ARR, EXT_MULT_ARR, FILETYPE_ARR, labels ...
 
   // Path of a working file or folder directly under ROOTPATH.

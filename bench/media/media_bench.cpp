@@ -12,11 +12,10 @@
 // would); ffmpeg decodes as fast as it can.
 
 #include "bench/common/child_run.h"
+#include "bench/media/bench_clip.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QImage>
 #include <QTimer>
 
@@ -40,23 +39,6 @@ Figure runTool(const QString& command) {
   return {r.ran ? r.cpu : -1, r.wall};
 }
 
-QString makeClip(int seconds) {
-  const QString dir = QStringLiteral("/tmp/lv-bench-media");
-  const QString path = dir + QStringLiteral("/clip1080-%1s.mp4").arg(seconds);
-  if (QFileInfo(path).size() > 0) return path;
-  QDir().mkpath(dir);
-  std::printf("making %s ...\n", qPrintable(path));
-  std::fflush(stdout);
-  const QString cmd =
-      QStringLiteral(
-          "ffmpeg -y -nostdin -loglevel error -f lavfi -i testsrc2=size=1920x1080:rate=30:duration=%1 "
-          "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=%1 -c:v libx264 -preset veryfast "
-          "-pix_fmt yuv420p -c:a aac -shortest '%2.part.mp4' && mv '%2.part.mp4' '%2'")
-          .arg(seconds)
-          .arg(path);
-  if (runTool(cmd).cpu < 0) return {};
-  return path;
-}
 
 Figure playOurs(const QString& path, int* frames) {
   lv::media::MediaPlayer player;
@@ -92,7 +74,7 @@ int main(int argc, char** argv) {
   if (!getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
   QCoreApplication app(argc, argv);
   const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 10;
-  const QString clip = makeClip(seconds);
+  const QString clip = lv::bench::mediaClip1080(seconds);
   if (clip.isEmpty()) {
     std::fprintf(stderr, "cannot make the clip (is ffmpeg installed?)\n");
     return 1;

@@ -9,16 +9,22 @@
 #include "app/options/options_store.h"
 #include "browse/thumbnail_model.h"
 #include "catalog/catalog_tables.h"
+#include "platform/media/video_view.h"
 #include "platform/ui/picture_view.h"
 #include "tests/support/wait.h"
 #include "tests/support/tree_rows.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLocale>
+#include <QSlider>
 #include <QDialog>
 #include <QPushButton>
 #include <QTreeView>
 #include <QToolButton>
 
+#include <cmath>
 #include <csignal>
 
 using namespace lv::app;
@@ -130,3 +136,50 @@ TEST_F(FrameTest, FavoriteAndAddMediaFileWithTheChosenPriority) {
 }
 
 }  // namespace
+
+// A 1 s 440 Hz tone as a 16-bit mono WAV at 8 kHz.
+static void writeToneWav(const QString& path) {
+  const int rate = 8000, samples = rate;
+  QByteArray pcm;
+  for (int i = 0; i < samples; ++i) {
+    const auto v = qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
+    pcm.append(char(v & 0xff)).append(char((v >> 8) & 0xff));
+  }
+  auto u32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("RIFF" + u32(36 + pcm.size()) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate) + u32(rate * 2) +
+          u16(2) + u16(16) + "data" + u32(pcm.size()) + pcm);
+}
+
+TEST_F(FrameTest, MediaFilesPlayOnTheMediaTabWhichTheClockAndTheCloseReach) {
+  const QString tone = root.file("tone.wav");
+  writeToneWav(tone);
+  FixedClock clock(QDateTime(QDate(2026, 12, 14), QTime(21, 5, 7)));
+  auto w = start();
+  lv::multimedia::TabMedia* tab = w->mediaTab();
+  w->PlayFile(tone);
+  EXPECT_EQ(w->activeTab(), MainTab::MultiMedia);
+  EXPECT_TRUE(tab->player().isPlaying());
+  EXPECT_EQ(w->windowTitle(), "Lumi Vault 7.9 for Windows - " + tone);
+  EXPECT_EQ(w->Label3A->text(), tone);
+  EXPECT_FALSE(tab->MediaPlayerControl2->isHidden());
+
+  w->Timer1Timer();
+  EXPECT_EQ(w->Label35->text(), QLocale::system().toString(clock.now(), QLocale::ShortFormat));
+
+  // "Open" on this tab: the chosen files become the list; a cancelled
+  // dialog plays nothing new.
+  tab->StopBtnClick();
+  dialogs.chooseFiles({});
+  w->TOpenBtnClick();
+  EXPECT_FALSE(tab->player().isPlaying());
+  dialogs.chooseFiles({tone, tone});
+  w->TOpenBtnClick();
+  EXPECT_TRUE(tab->player().isPlaying());
+  EXPECT_EQ(w->state().MEDIA_CTN, 1);
+
+  w->close();
+  EXPECT_FALSE(tab->player().isOpen());
+}

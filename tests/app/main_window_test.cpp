@@ -7,6 +7,7 @@
 #include "app/working_folders.h"
 #include "catalog/catalog_schema.h"
 #include "platform/files/picture_history.h"
+#include "platform/media/video_view.h"
 #include "platform/ui/close_on_signal.h"
 #include "browse/thumbnail_model.h"
 #include "catalog/catalog_trees.h"
@@ -78,7 +79,7 @@ TEST_F(MainWindowTest, FirstRunMakesFoldersAndTablesAndOpensOnTheEditTab) {
   EXPECT_EQ(s.filters.HLDFILTER_INDEX4, 12);
   EXPECT_EQ(w->thumbsTab()->CMBFILTER->count(), 9);
   EXPECT_EQ(w->thumbsTab()->CMBFILTER->currentIndex(), TOTAL_FILTERS);
-  EXPECT_EQ(w->mediaTab()->CMBTIME2->currentText(), " 5 Seconds");
+  EXPECT_EQ(w->mediaTab()->CMBTIME2->currentText(), "5 Seconds");
   EXPECT_TRUE(w->batchTab()->RDBTCOPY->isChecked());
   EXPECT_EQ(w->batchTab()->Edit6->text(), "100");
   EXPECT_EQ(w->batchTab()->Edit5->text(), "80");

@@ -38,7 +38,7 @@ TEST_F(MediaTabAlone, DeleteAsksAndRemovesOnlyTheChosenFile) {
   }
   multimedia::TabMedia tab(frame);
   tab.FormCreate();
-  EXPECT_EQ(tab.CMBTIME2->currentText(), " 5 Seconds");
+  EXPECT_EQ(tab.CMBTIME2->currentText(), "5 Seconds");
   EXPECT_EQ(tab.ListBox12->currentRow(), 0);
   frame.onLoadOrganizerTrees = [&] {
     tab.refreshTree();
