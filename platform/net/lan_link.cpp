@@ -148,11 +148,17 @@ bool LanLink::handleHello(const QByteArray& payload) {
     return false;
   peer_ = *hello;
   helloSeen_ = true;
+  // The opener proves first; the answerer proves only to an opener that
+  // proved, so a caller without the code learns nothing to guess against.
+  if (opener_) writeProof();
+  return true;
+}
+
+void LanLink::writeProof() {
   const wire::Hello& openerHello = opener_ ? mine_ : peer_;
   const wire::Hello& answererHello = opener_ ? peer_ : mine_;
   write(wire::FrameType::Proof,
         wire::encodeProof(wire::pairingProof(setup_.code, openerHello, answererHello, opener_)));
-  return true;
 }
 
 bool LanLink::handleProof(const QByteArray& payload) {
@@ -166,6 +172,7 @@ bool LanLink::handleProof(const QByteArray& payload) {
     return false;
   }
   proofOk_ = true;
+  if (!opener_) writeProof();
   write(wire::FrameType::Profiles, wire::encodeProfiles(setup_.profiles));
   return true;
 }

@@ -4,7 +4,8 @@
 //
 // Handshake: both sides send a hello with a fresh nonce, then a proof that
 // they know the pairing code (HMAC over both hellos; the code never crosses
-// the wire), then their profile lists. Anything else before that, a second
+// the wire), the opener first and the answerer only after checking it, then
+// their profile lists. Anything else before that, a second
 // hello, or a wrong proof closes the link. A resource is received into a
 // spool file, checked against its stated size and CRC, acknowledged, and only
 // then handed on; one that breaks a rule closes the link and is dropped.
@@ -87,6 +88,7 @@ class LanLink : public QObject {
   bool handleData(const QByteArray& payload);
   bool handleEnd(const QByteArray& payload);
   void write(wire::FrameType type, const QByteArray& payload);
+  void writeProof();
   void startNextSend();
   void pump();
   void finishSend(bool ok, const QString& error);

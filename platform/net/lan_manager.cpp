@@ -73,6 +73,8 @@ bool LanManager::listen() {
   return true;
 }
 
+quint16 LanManager::tcpPort() const { return server_ ? server_->serverPort() : 0; }
+
 QList<QHostAddress> LanManager::queryTargets() const {
   if (!options_.targets.isEmpty()) return options_.targets;
   QList<QHostAddress> targets;
@@ -106,9 +108,9 @@ void LanManager::discoverManagers() {
   connect(query_, &QUdpSocket::readyRead, this, &LanManager::onQueryReplies);
   const QByteArray query = wire::encodeDatagram({wire::DatagramOp::Query, id_, {}, 0});
   const QList<QHostAddress> targets = queryTargets();
-  auto ask = [this, query, targets] {
+  auto ask = [socket = query_, port = options_.udpPort, query, targets] {
     // A target without a route fails here; the others still go out.
-    for (const QHostAddress& target : targets) query_->writeDatagram(query, target, options_.udpPort);
+    for (const QHostAddress& target : targets) socket->writeDatagram(query, target, port);
   };
   ask();
   queryRepeat_ = new QTimer(query_);
@@ -134,6 +136,8 @@ void LanManager::onQueryReplies() {
 void LanManager::finishDiscovery() {
   if (!query_) return;
   onQueryReplies();
+  queryRepeat_->stop();
+  query_->disconnect(this);
   query_->deleteLater();
   query_ = nullptr;
   queryRepeat_ = nullptr;

@@ -75,6 +75,7 @@ class LanManager : public QObject {
   // a socket cannot be bound.
   bool listen();
   bool isListening() const { return server_ != nullptr; }
+  quint16 tcpPort() const;  // 0 until listening
   QString errorString() const { return error_; }
   QList<QHostAddress> queryTargets() const;
 
