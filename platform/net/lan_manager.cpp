@@ -13,6 +13,7 @@ namespace lv::net {
 namespace {
 
 constexpr qint64 kMaxBlockMs = 30000;
+constexpr int kByeGraceMs = 250;
 
 QString newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces); }
 
@@ -155,7 +156,11 @@ void LanManager::onDatagrams() {
       udp_->writeDatagram(wire::encodeDatagram(here), datagram.senderAddress(),
                           quint16(datagram.senderPort()));
     } else if (d->op == wire::DatagramOp::Bye && links_.contains(d->managerId)) {
-      dropLink(d->managerId, true);
+      // The link's own close normally follows; a moment's grace lets an
+      // acknowledgement already on its way over TCP land first.
+      QTimer::singleShot(kByeGraceMs, this, [this, mid = d->managerId, link = links_.value(d->managerId)] {
+        if (link && links_.value(mid) == link) dropLink(mid, true);
+      });
     }
   }
 }
