@@ -131,6 +131,7 @@ class TLumivault1 : public QMainWindow, public core::Frame {
   void LoadOrganizerTrees() override;
   void FillAlbumLists() override;
   void FillSlideShowLists() override;
+  void slideShowReceived(const QString& name) override;
   void AddThumbNailBitmap(const QImage& picture, const QString& name) override;
   CatalogChoice catalogChoice() override;
 

@@ -4,11 +4,6 @@
 
 namespace lv::sharing {
 
-QString localProfileText(const QString& user, int number) {
-  return kProfilePrefix + QLatin1Char(':') +
-         (user.isEmpty() ? QString::number(number) : user + QLatin1Char(' ') + QString::number(number));
-}
-
 bool isListedProfile(const QString& text) { return text.startsWith(kProfilePrefix); }
 
 bool isMobileProfile(const QString& text) { return text.endsWith(QLatin1String("Mobile")); }

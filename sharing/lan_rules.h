@@ -14,8 +14,6 @@ inline const QString kManagerText = QStringLiteral("Slidewell");
 inline const QString kProfilePrefix = QStringLiteral("SlidewellApp1");
 inline const QString kDefaultPairingCode = QStringLiteral("4711");
 
-// "SlidewellApp1:" + user + " " + number, or without the user when none.
-QString localProfileText(const QString& user, int number);
 // Remote profiles listed in the device list: those of this program.
 bool isListedProfile(const QString& text);
 // A listed profile of a mobile copy.

@@ -10,8 +10,6 @@ namespace lv::sharing {
 namespace {
 
 TEST(LanRules, ProfilesAndDescriptions) {
-  EXPECT_EQ(localProfileText("ann", 42), "SlidewellApp1:ann 42");
-  EXPECT_EQ(localProfileText("", 7), "SlidewellApp1:7");
   EXPECT_TRUE(isListedProfile("SlidewellApp1:bob 5"));
   EXPECT_TRUE(isListedProfile("SlidewellApp1Mobile"));
   EXPECT_FALSE(isListedProfile("OtherApp:x"));
