@@ -49,6 +49,11 @@ namespace lv::mail {
 class TabEMail;
 }
 
+namespace lv::sharing {
+class LanExchange;
+class TTetherWin1;
+}  // namespace lv::sharing
+
 namespace lv::app {
 
 class TQuikStart1;
@@ -166,6 +171,12 @@ class TLumivault1 : public QMainWindow, public core::Frame {
   void FavoriteBtnClick();
   void TPrevBtnClick();
   void TNextBtnClick();
+  // Sends to the chosen peer on the local network, by the active tab.
+  void SendPictBtnClick();
+
+ public:
+  sharing::LanExchange& lanExchange() { return *lanExchange_; }
+  sharing::TTetherWin1& receivedPictures() { return *TTetherWin1_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -218,6 +229,8 @@ class TLumivault1 : public QMainWindow, public core::Frame {
   mail::TabEMail* TabEMail = nullptr;
   TQuikStart1* TQuikStart1_ = nullptr;  // getting-started window, made at start
   TSetOptn1* TSetOptn1_ = nullptr;      // options dialog, made when first asked for
+  sharing::TTetherWin1* TTetherWin1_ = nullptr;  // received-pictures window, made at start
+  sharing::LanExchange* lanExchange_ = nullptr;  // the local-network exchange
   QStringList startupProblems_;
   QStringList pendingProblems_;  // reported before the window showed
   int exposeWaits_ = 0;

@@ -210,10 +210,7 @@ void LanExchange::receivePicture(const net::ReceivedResource& resource) {
   // A picture that cannot be decoded is dropped; the window still shows.
   if (picture.loadFromData(resource.data->readAll(), "PNG") && window_) {
     const QString name = window_->AddThmbBtnClick(picture);
-    if (!name.isEmpty()) {
-      frame_.AddThumbNailBitmap(picture, name);
-      ++frame_.state().TOTLTHMBDSP;
-    }
+    if (!name.isEmpty()) frame_.AddThumbNailBitmap(picture, name);  // counts it in TOTLTHMBDSP
   }
   ++frame_.state().WKCOUNT;
 }

@@ -128,7 +128,6 @@ PackageResult buildAlbumPackage(Table& catalog, const QString& rootPath, QChar k
     files.push_back({path, entry});
   }
   if (!bulk.commit(&error)) return fail(error);
-  transfer.reset();
   return writeTransferZip(QDir(rootPath).filePath(kAlbumArchive), tablePath, std::move(files));
 }
 
@@ -166,7 +165,6 @@ PackageResult buildSlideShowPackage(Table& pictures, Table& sounds, const QStrin
     files.push_back({path, entry});
   }
   if (!bulk.commit(&error)) return fail(error);
-  transfer.reset();
   return writeTransferZip(QDir(rootPath).filePath(kShowArchive), tablePath, std::move(files));
 }
 

@@ -1,9 +1,8 @@
 #!/bin/sh
 # Throughput of one stream between two lvpeer processes on loopback (discovery,
 # pairing, framing, CRC-32, spooling to a file, acknowledgement), against
-# socat (128 KiB buffers) piping the same file from one process to another into
-# a file, in the
-# same run; peak memory of both lvpeer sides at two sizes.
+# socat (128 KiB buffers) piping the same file from one process to another
+# into a file, in the same run; peak memory of both lvpeer sides at two sizes.
 #   scripts/lan-sandbox bench/lan/lan_bench.sh [build] [MB]
 # Runs inside the LAN sandbox (root), so nothing leaves loopback.
 set -eu

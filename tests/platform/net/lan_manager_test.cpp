@@ -220,7 +220,7 @@ class RawPeer {
   void send(wire::FrameType type, const QByteArray& payload) { raw(wire::encodeFrame(type, payload)); }
   void raw(const QByteArray& bytes) { socket_.write(bytes); }
 
-  wire::Frame next() {
+  wire::Frame next(int ms = 3000) {
     wire::Frame frame;
     waitUntil([&] {
       buffer_ += socket_.readAll();
@@ -228,7 +228,7 @@ class RawPeer {
       if (wire::decodeFrame(buffer_, &frame, &used) != wire::DecodeStatus::Frame) return false;
       buffer_.remove(0, used);
       return true;
-    }, 3000);
+    }, ms);
     return frame;
   }
 
@@ -316,7 +316,7 @@ TEST_F(LanManagerTest, FramesThatBreakTheRulesCloseTheLinkAndDeliverNothing) {
     ASSERT_TRUE(hello);
     peer.send(wire::FrameType::Proof, wire::encodeProof(wire::pairingProof("0000", mine, *hello, true)));
     EXPECT_TRUE(peer.closedByPeer());
-    EXPECT_NE(peer.next().type, wire::FrameType::Proof);
+    EXPECT_NE(peer.next(50).type, wire::FrameType::Proof);
   }
   QThread::msleep(600);  // past the pause after a failed pairing
 
