@@ -18,6 +18,8 @@ LanExchange::LanExchange(core::Frame& frame, net::LanOptions options, QObject* p
   options_.managerText = kManagerText;
 }
 
+void LanExchange::setReceivedWindow(TTetherWin1* window) { window_ = window; }
+
 LanExchange::~LanExchange() {
   if (!pending_.isEmpty()) QApplication::restoreOverrideCursor();
 }

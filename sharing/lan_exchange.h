@@ -40,7 +40,7 @@ class LanExchange : public QObject {
   QString pairingCode() const { return code_; }
   void setPairingCodeFile(const QString& path);
   // The received-pictures window.
-  void setReceivedWindow(TTetherWin1* window) { window_ = window; }
+  void setReceivedWindow(TTetherWin1* window);
   bool isListening() const { return manager_ && manager_->isListening(); }
 
   // Empties the device list, drops the pairings made before and looks for
