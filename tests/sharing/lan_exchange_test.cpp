@@ -4,6 +4,7 @@
 #include "sharing/lan_exchange.h"
 
 #include "sharing/lan_rules.h"
+#include "platform/ui/picture_view.h"
 #include "sharing/tether_window.h"
 #include "tests/support/fake_frame.h"
 #include "tests/support/lan_sandbox.h"
