@@ -92,20 +92,34 @@ void LanLink::close(const QString& reason) {
 
 void LanLink::onReadyRead() {
   if (closing_) return;
-  buffer_ += socket_->readAll();
+  // Read straight into the buffer; data frames are spooled from it as they
+  // stand, without a copy of their own.
+  const qint64 available = socket_->bytesAvailable();
+  const qsizetype kept = buffer_.size();
+  buffer_.resize(kept + available);
+  const qint64 got = socket_->read(buffer_.data() + kept, available);
+  buffer_.resize(kept + qMax<qint64>(got, 0));
   qsizetype offset = 0;
   while (!closing_) {
-    wire::Frame frame;
+    wire::FrameType type;
+    QByteArrayView payload;
     qsizetype used = 0;
     const wire::DecodeStatus status =
-        wire::decodeFrame(QByteArrayView(buffer_).sliced(offset), &frame, &used);
+        wire::peekFrame(QByteArrayView(buffer_).sliced(offset), &type, &payload, &used);
     if (status == wire::DecodeStatus::NeedMore) break;
     if (status == wire::DecodeStatus::Bad) {
       close(QStringLiteral("malformed frame"));
       return;
     }
     offset += used;
-    if (!handle(frame)) return;
+    if (type == wire::FrameType::Data) {
+      if (!ready_ || !handleData(payload)) {
+        close(QStringLiteral("unexpected frame"));
+        return;
+      }
+    } else if (!handle(wire::Frame{type, payload.toByteArray()})) {
+      return;
+    }
   }
   if (!closing_) buffer_.remove(0, offset);
 }
@@ -129,7 +143,7 @@ bool LanLink::handle(const wire::Frame& frame) {
       break;
     }
     case FrameType::Begin: ok = ready_ && handleBegin(frame.payload); break;
-    case FrameType::Data: ok = ready_ && handleData(frame.payload); break;
+    case FrameType::Data: ok = ready_ && handleData(QByteArrayView(frame.payload)); break;
     case FrameType::End: ok = ready_ && handleEnd(frame.payload); break;
     case FrameType::Ack:
     case FrameType::Nak:
@@ -197,11 +211,11 @@ bool LanLink::handleBegin(const QByteArray& payload) {
   return true;
 }
 
-bool LanLink::handleData(const QByteArray& payload) {
+bool LanLink::handleData(QByteArrayView payload) {
   if (!spool_ || incomingBytes_ + payload.size() > incoming_.size) return false;
   incomingCrc_ = wire::crc32(incomingCrc_, payload.constData(), payload.size());
   incomingBytes_ += payload.size();
-  return spool_->write(payload) == payload.size();
+  return spool_->write(payload.data(), payload.size()) == payload.size();
 }
 
 bool LanLink::handleEnd(const QByteArray& payload) {

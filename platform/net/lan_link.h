@@ -85,7 +85,7 @@ class LanLink : public QObject {
   bool handleHello(const QByteArray& payload);
   bool handleProof(const QByteArray& payload);
   bool handleBegin(const QByteArray& payload);
-  bool handleData(const QByteArray& payload);
+  bool handleData(QByteArrayView payload);
   bool handleEnd(const QByteArray& payload);
   void write(wire::FrameType type, const QByteArray& payload);
   void writeProof();

@@ -115,18 +115,26 @@ QByteArray encodeFrame(FrameType type, const QByteArray& payload) {
   return frame;
 }
 
-DecodeStatus decodeFrame(QByteArrayView bytes, Frame* out, qsizetype* consumed) {
+DecodeStatus peekFrame(QByteArrayView bytes, FrameType* type, QByteArrayView* payload,
+                       qsizetype* consumed) {
   if (bytes.size() < kHeaderSize) return DecodeStatus::NeedMore;
-  const quint32 length = qFromBigEndian<quint32>(bytes.constData());
+  const quint32 length = qFromBigEndian<quint32>(bytes.data());
   if (length < 1 || length > quint32(kMaxPayload) + 1) return DecodeStatus::Bad;
-  const quint8 type = quint8(bytes[4]);
-  if (type < quint8(FrameType::Hello) || type > quint8(FrameType::Nak)) return DecodeStatus::Bad;
+  const quint8 t = quint8(bytes[4]);
+  if (t < quint8(FrameType::Hello) || t > quint8(FrameType::Nak)) return DecodeStatus::Bad;
   const qsizetype total = qsizetype(length) + 4;
   if (bytes.size() < total) return DecodeStatus::NeedMore;
-  out->type = FrameType(type);
-  out->payload = bytes.sliced(kHeaderSize, total - kHeaderSize).toByteArray();
+  *type = FrameType(t);
+  *payload = bytes.sliced(kHeaderSize, total - kHeaderSize);
   *consumed = total;
   return DecodeStatus::Frame;
+}
+
+DecodeStatus decodeFrame(QByteArrayView bytes, Frame* out, qsizetype* consumed) {
+  QByteArrayView payload;
+  const DecodeStatus status = peekFrame(bytes, &out->type, &payload, consumed);
+  if (status == DecodeStatus::Frame) out->payload = payload.toByteArray();
+  return status;
 }
 
 QByteArray encodeHello(const Hello& h) {

@@ -73,6 +73,9 @@ QByteArray encodeFrame(FrameType type, const QByteArray& payload);
 // `*consumed` its length; Bad for a zero or oversized length or an unknown
 // type (known as soon as the header is there).
 DecodeStatus decodeFrame(QByteArrayView bytes, Frame* out, qsizetype* consumed);
+// The same without copying: `*payload` views into `bytes`.
+DecodeStatus peekFrame(QByteArrayView bytes, FrameType* type, QByteArrayView* payload,
+                       qsizetype* consumed);
 
 // ---- control payloads ----
 
