@@ -20,6 +20,8 @@ LanPanel::LanPanel(LanExchange& exchange, QWidget* parent) : QWidget(parent), ex
   CMBUSERS = named(new QComboBox, "CMBUSERS");
   CMBUSERS->setToolTip(QStringLiteral("List of Users on LAN to share Photos and Photo Albums"));
   CMBUSERS->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  CMBUSERS->setMinimumContentsLength(24);  // a whole profile text shows
+  CMBUSERS->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   EDTPAIRCODE = named(new QLineEdit(exchange.pairingCode()), "EDTPAIRCODE");
   EDTPAIRCODE->setToolTip(QStringLiteral(
       "Pairing code: copies pair only when they use the same code (the link is not encrypted)"));
