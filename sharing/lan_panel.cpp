@@ -25,7 +25,8 @@ LanPanel::LanPanel(LanExchange& exchange, QWidget* parent) : QWidget(parent), ex
   EDTPAIRCODE = named(new QLineEdit(exchange.pairingCode()), "EDTPAIRCODE");
   EDTPAIRCODE->setToolTip(QStringLiteral(
       "Pairing code: copies pair only when they use the same code (the link is not encrypted)"));
-  EDTPAIRCODE->setMaximumWidth(120);
+  EDTPAIRCODE->setMinimumWidth(90);
+  EDTPAIRCODE->setMaximumWidth(160);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(ConnectBtn);
