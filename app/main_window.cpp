@@ -17,8 +17,11 @@
 #include "mail/mail_tab.h"
 #include "media/media_tab.h"
 #include "platform/imaging/picture_io.h"
+#include "platform/ui/picture_view.h"
 #include "platform/ui/ports.h"
 #include "print/print_window.h"
+#include "sharing/lan_exchange.h"
+#include "sharing/tether_window.h"
 #include "slideshow/slideshow_tab.h"
 
 #include <QApplication>
@@ -30,6 +33,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
@@ -77,6 +81,13 @@ TLumivault1::TLumivault1(const StartOptions& start, QWidget* parent)
   Timer1->setObjectName("Timer1");
   Timer1->setInterval(1000);
   connect(Timer1, &QTimer::timeout, this, &TLumivault1::Timer1Timer);
+  TTetherWin1_ = new sharing::TTetherWin1(*this, this);
+  lanExchange_ = new sharing::LanExchange(*this, {}, this);
+  lanExchange_->setReceivedWindow(TTetherWin1_);
+  connect(TTetherWin1_, &sharing::TTetherWin1::helpRequested, this, &TLumivault1::THelpBtnClick);
+  connect(SendPictBtn, &QToolButton::clicked, this, &TLumivault1::SendPictBtnClick);
+  connect(lanExchange_, &sharing::LanExchange::deviceListChanged, this,
+          [this] { SendPictBtn->setEnabled(lanExchange_->sendEnabled()); });
   TQuikStart1_ = new TQuikStart1(this);
   FormCreate(start);
   TabOrganize->OpenGroups();
@@ -346,7 +357,36 @@ void TLumivault1::LoadOrganizerTrees() {
   TabOrganize->refreshTree();
 }
 
-void TLumivault1::FindList() {}
+// At start nothing is looked for and no socket opens: the search for peers
+// begins with "Connect" in the options. "Send" waits for a listed peer.
+void TLumivault1::FindList() { SendPictBtn->setEnabled(lanExchange_->sendEnabled()); }
+
+void TLumivault1::SendPictBtnClick() {
+  switch (activeTab()) {
+    case MainTab::Edit:
+      lanExchange_->SendEditedPicture(TabEdit->Image1->image(), state_.PICTFILENAME);
+      break;
+    case MainTab::Organize: {
+      const QChar kind = TabOrganize->RDVIDEO->isChecked()   ? QChar('V')
+                         : TabOrganize->RDMUSIC->isChecked() ? QChar('M')
+                                                             : QChar('A');
+      lanExchange_->sendAlbum(kind, state_.CURR_PHOTOALBUM);
+      break;
+    }
+    case MainTab::SlideShow:
+      lanExchange_->sendSlideShow(state_.CURRENT_SLIDESHOW);
+      break;
+    default:
+      break;
+  }
+}
+
+void TLumivault1::slideShowReceived(const QString& name) {
+  state_.CURRENT_SLIDESHOW = name;
+  TabSlideShow->SaveSlideShowHeader();
+  TabSlideShow->LoadSlideShowTree();
+  FillSlideShowLists();
+}
 
 void TLumivault1::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
@@ -364,6 +404,8 @@ void TLumivault1::FormShow() {
   if (!s.LASTPICTURE.isEmpty() && QFileInfo::exists(s.LASTPICTURE)) TabEdit->openStartPicture(s.LASTPICTURE);
 
   localProfileName_ = profileName(s.LOCAL_USER, ui::random().between(0, 149));
+  lanExchange_->setProfileText(localProfileName_);
+  lanExchange_->setPairingCodeFile(s.rootFile(QStringLiteral("Pairing.code")));
 
   TabBatch->FormShow();
   s.filters.HLDFILTER_INDEX = 9;

@@ -54,6 +54,10 @@ class TabEMail;
 namespace lv::print {
 class TPrntPrmpt1;
 }
+namespace lv::sharing {
+class LanExchange;
+class TTetherWin1;
+}  // namespace lv::sharing
 
 namespace lv::app {
 
@@ -143,6 +147,7 @@ class TLumivault1 : public QMainWindow, public core::Frame {
   void LoadOrganizerTrees() override;
   void FillAlbumLists() override;
   void FillSlideShowLists() override;
+  void slideShowReceived(const QString& name) override;
   void AddThumbNailBitmap(const QImage& picture, const QString& name) override;
   CatalogChoice catalogChoice() override;
 
@@ -181,6 +186,12 @@ class TLumivault1 : public QMainWindow, public core::Frame {
   void FavoriteBtnClick();
   void TPrevBtnClick();
   void TNextBtnClick();
+  // Sends to the chosen peer on the local network, by the active tab.
+  void SendPictBtnClick();
+
+ public:
+  sharing::LanExchange& lanExchange() { return *lanExchange_; }
+  sharing::TTetherWin1& receivedPictures() { return *TTetherWin1_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -242,6 +253,8 @@ class TLumivault1 : public QMainWindow, public core::Frame {
   TQuikStart1* TQuikStart1_ = nullptr;  // getting-started window, made at start
   TSetOptn1* TSetOptn1_ = nullptr;      // options dialog, made when first asked for
   print::TPrntPrmpt1* TPrntPrmpt1_ = nullptr;  // print window, made at the first "Print"
+  sharing::TTetherWin1* TTetherWin1_ = nullptr;  // received-pictures window, made at start
+  sharing::LanExchange* lanExchange_ = nullptr;  // the local-network exchange
   QStringList startupProblems_;
   QStringList pendingProblems_;  // reported before the window showed
   int exposeWaits_ = 0;

@@ -6,6 +6,7 @@
 #include "app/help/help_window.h"
 #include "app/options/backup.h"
 #include "app/options/options_dialog.h"
+#include "sharing/lan_panel.h"
 #include "app/options/options_store.h"
 #include "catalog/catalog_schema.h"
 #include "browse/thumbs_tab.h"
@@ -72,6 +73,7 @@ void TLumivault1::OptionsBtnClick() {
       TabSlideShow->LoadSlideShowTree();
       FillSlideShowLists();
     };
+    links.lanPanel = [this] { return new sharing::LanPanel(*lanExchange_); };
     TSetOptn1_ = new TSetOptn1(state_, std::move(links), this);
   }
   OpenOptionsForDialog();

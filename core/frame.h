@@ -88,6 +88,9 @@ class Frame {
   // The photo albums or slide shows changed: every selector is filled again.
   virtual void FillAlbumLists() = 0;
   virtual void FillSlideShowLists() = 0;
+  // A slide show arrived in the slide-show tables: its header is written from
+  // the slide-show panel, and the tree and the lists are filled again.
+  virtual void slideShowReceived(const QString& name) = 0;
   // Adds a ready-made picture to the thumbnail list under a bare file name.
   virtual void AddThumbNailBitmap(const QImage& picture, const QString& name) = 0;
   // The organizer's priority and group for a new catalog row.

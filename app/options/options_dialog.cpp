@@ -111,6 +111,7 @@ void TSetOptn1::buildUi() {
     form->addRow(caption(QStringLiteral("Save Phone Photos To Folder:"), Edit12), Edit12);
     form->addRow(QString(), CHKRMTSAVE);
     form->addRow(caption(QStringLiteral("Enter User Name Visible to other Users"), Edit13), Edit13);
+    if (links_.lanPanel) form->addRow(QString(), links_.lanPanel());
     auto* grids = new QHBoxLayout;
     grids->addWidget(CHKHORZGRID);
     grids->addWidget(CHKVERTGRID);

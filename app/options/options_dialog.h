@@ -42,6 +42,8 @@ struct OptionsLinks {
   std::function<void()> showHelp;                  // help, on the options page
   std::function<std::vector<WorkingTable>()> workingTables;  // the table files, with open tables
   std::function<void()> tablesRestored;            // rebuild what shows the restored tables
+  // The local-network row ("Connect", CMBUSERS, the pairing code).
+  std::function<QWidget*()> lanPanel;
 };
 
 class TSetOptn1 : public QDialog {

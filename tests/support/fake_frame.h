@@ -52,6 +52,7 @@ class FakeFrame : public core::Frame {
   void LoadOrganizerTrees() override;
   void FillAlbumLists() override { calls << "FillAlbumLists"; }
   void FillSlideShowLists() override { calls << "FillSlideShowLists"; }
+  void slideShowReceived(const QString& name) override { calls << "slideShowReceived " + name; }
   void AddThumbNailBitmap(const QImage&, const QString& name) override { calls << "AddThumbNailBitmap " + name; }
   core::CatalogChoice catalogChoice() override { return choice; }
 
