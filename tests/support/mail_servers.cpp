@@ -1,4 +1,4 @@
-#include "tests/platform/mail/mail_servers.h"
+#include "tests/support/mail_servers.h"
 
 #include <QDir>
 #include <QElapsedTimer>
