@@ -18,6 +18,9 @@ QString deriveSmtpHost(const QString& popHost, const QString& smtpHost) {
   return popHost.left(at) + QStringLiteral("smtp") + popHost.mid(at + 3);
 }
 
+int portField(quint16 port) { return qint16(port); }
+quint16 portFromField(qint64 value) { return quint16(value); }
+
 Ports portsForSecure(bool secure) { return secure ? Ports{995, 465} : Ports{110, 25}; }
 
 std::optional<bool> secureBoxForPort(const QString& popPort) {
@@ -86,10 +89,10 @@ MailAccount loadMailAccount(const dataset::View& row, secrets::SecretStore* stor
   MailAccount a;
   a.name = row.text("AccountName");
   a.popHost = row.text("POPServer");
-  a.popPort = quint16(row.integer("POPPort"));
+  a.popPort = portFromField(row.integer("POPPort"));
   a.popUser = row.text("POPAccount");
   a.smtpHost = row.text("SMTPServer");
-  a.smtpPort = quint16(row.integer("SMTPPort"));
+  a.smtpPort = portFromField(row.integer("SMTPPort"));
   a.smtpUser = row.text("SMTPAccount");
   a.signIn = row.text("SMTPType") == QLatin1String("None") ? 0 : 1;
   a.address = row.text("EMailAddress");

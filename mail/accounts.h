@@ -36,6 +36,11 @@ struct MailAccount {
   bool operator==(const MailAccount&) const = default;
 };
 
+// Ports live in 16-bit signed fields: 1 to 65535 are kept as their 16-bit
+// pattern (a port above 32767 reads back negative in the file).
+int portField(quint16 port);
+quint16 portFromField(qint64 value);
+
 // Longest password accepted (characters); longer ones are refused with a
 // message, never cut.
 constexpr int kMaxPasswordLength = 256;

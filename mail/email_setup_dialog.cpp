@@ -219,10 +219,10 @@ void TEMailSet1::showRow() {
   AccountName->setText(v.text("AccountName"));
   Email->setText(v.text("EMailAddress"));
   POPServer->setText(v.text("POPServer"));
-  POPPort->setText(v.isNull("POPPort") ? QString() : QString::number(v.integer("POPPort")));
+  POPPort->setText(v.isNull("POPPort") ? QString() : QString::number(portFromField(v.integer("POPPort"))));
   POPAccount->setText(v.text("POPAccount"));
   SMTPServer->setText(v.text("SMTPServer"));
-  SMTPPort->setText(v.isNull("SMTPPort") ? QString() : QString::number(v.integer("SMTPPort")));
+  SMTPPort->setText(v.isNull("SMTPPort") ? QString() : QString::number(portFromField(v.integer("SMTPPort"))));
   SMTPAccount->setText(v.text("SMTPAccount"));
   cboAuthType->setCurrentIndex(v.text("SMTPType") == QLatin1String("None") ? 0 : 1);
   // The row's own passwords (none for a new row).
@@ -266,10 +266,10 @@ bool TEMailSet1::writeRow(bool quiet) {
   QString error;
   const bool set = v.setValue("AccountName", name, &error) && v.setValue("EMailAddress", f.email.trimmed(), &error) &&
                    v.setValue("POPServer", f.popServer.trimmed(), &error) &&
-                   v.setValue("POPPort", portOr(POPPort->text(), 110), &error) &&
+                   v.setValue("POPPort", portField(portOr(POPPort->text(), 110)), &error) &&
                    v.setValue("POPAccount", f.popAccount.trimmed(), &error) &&
                    v.setValue("SMTPServer", f.smtpServer.trimmed(), &error) &&
-                   v.setValue("SMTPPort", portOr(SMTPPort->text(), 25), &error) &&
+                   v.setValue("SMTPPort", portField(portOr(SMTPPort->text(), 25)), &error) &&
                    v.setValue("SMTPType", cboAuthType->currentText(), &error) &&
                    v.setValue("SMTPAccount", f.smtpAccount.trimmed(), &error);
   if (!set || !v.post(&error)) return refuse(error, AccountName);

@@ -198,6 +198,7 @@ void TabEMail::attachToolBar(const ToolBar& b) {
   connect(bar.MFrwdBtn, &QToolButton::clicked, this, &TabEMail::MFrwdBtnClick);
   connect(bar.MDeleteBtn, &QToolButton::clicked, this, &TabEMail::DeleteMailMessage);
   connect(bar.CMBEMACCNT, &QComboBox::textActivated, this, &TabEMail::CMBEMACCNTChange);
+  bar.MSendBtn->setText(state().EMAIL_MODE == QLatin1String("R") ? "New" : "Send");
   bar.MSendBtn->setToolTip("Create New EMail");
   bar.MReplyBtn->setToolTip("Reply to EMail");
   bar.MFrwdBtn->setToolTip("Forward EMail");
@@ -266,13 +267,19 @@ mailproto::ServerSettings TabEMail::serverSettings(const QString& host, quint16 
 
 // ---------------------------------------------------------------- calls
 
+void TabEMail::setToolBarEnabled(bool enabled) {
+  for (QWidget* w : std::initializer_list<QWidget*>{bar.MSetUpBtn, bar.MRecvBtn, bar.MSendBtn, bar.MReplyBtn,
+                                                    bar.MFrwdBtn, bar.MDeleteBtn, bar.CMBEMACCNT})
+    if (w) w->setEnabled(enabled);
+}
+
 void TabEMail::setBusy(Operation op) {
   operation_ = op;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   AniIndicator1->setVisible(true);
   findChild<QWidget*>("Panel3")->setEnabled(false);
   AniIndicator1->setEnabled(true);
-  if (bar.MRecvBtn) bar.MRecvBtn->parentWidget()->setEnabled(false);
+  setToolBarEnabled(false);
   qApp->installEventFilter(this);
 }
 
@@ -283,7 +290,7 @@ void TabEMail::endCall(bool ok, const QString& message) {
   QApplication::restoreOverrideCursor();
   AniIndicator1->setVisible(false);
   findChild<QWidget*>("Panel3")->setEnabled(true);
-  if (bar.MRecvBtn) bar.MRecvBtn->parentWidget()->setEnabled(true);
+  setToolBarEnabled(true);
   if (!message.isEmpty()) ui::warn(frame_.dialogParent(), message);
   emit callEnded(ok);
 }

@@ -135,6 +135,7 @@ class TabEMail : public core::Tab {
   };
   void buildMailPanel(QWidget* panel);
   void setBusy(Operation op);
+  void setToolBarEnabled(bool enabled);
   void endCall(bool ok, const QString& message = {});
   void closePop();
   bool ensurePasswords(bool pop);
