@@ -122,7 +122,7 @@ class TLumivault1 : public QMainWindow, public core::Frame {
   void report(const QString& message) override;
   bool askMessageWindow(const QString& question) override;
   bool saveCounters() override;
-  void showHelp() override { THelpBtnClick(); }
+  void showHelpWindow() override { THelpBtnClick(); }
   QString storedToAddresses() override;
   void ChkSaveEdits() override;
   bool showPictureInEditor(const QString& path) override;

@@ -66,7 +66,7 @@ class Frame {
   // counters); false with a message shown when that fails.
   virtual bool saveCounters() = 0;
   // Shows the help window (for the active tab).
-  virtual void showHelp() = 0;
+  virtual void showHelpWindow() = 0;
   // The options' stored "To" addresses, each followed by ";", when the
   // options say to fill them in; empty otherwise.
   virtual QString storedToAddresses() = 0;

@@ -367,7 +367,7 @@ void TEMailSet1::OKBtnClick() {
 
 void TEMailSet1::CancelBtnClick() { close(); }
 
-void TEMailSet1::HelpBtnClick() { frame_.showHelp(); }
+void TEMailSet1::HelpBtnClick() { frame_.showHelpWindow(); }
 
 void TEMailSet1::GoBtnClick() { ui::urlOpener().open(QUrl(providerListUrl())); }
 

@@ -296,7 +296,7 @@ TEST_F(SetupDialog, NextAndPriorShowEachRowsOwnValuesAndDeleteAsksFirst) {
   ASSERT_EQ(urls.opened.size(), 1u);
   EXPECT_EQ(urls.opened[0].toString(), d->Label12->text());
   d->HelpBtn->click();
-  EXPECT_EQ(frame.calls, QStringList{"showHelp"});
+  EXPECT_EQ(frame.calls, QStringList{"showHelpWindow"});
 }
 
 }  // namespace

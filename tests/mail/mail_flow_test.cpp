@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -386,6 +387,45 @@ TEST_F(MailFlow, AnUntrustedCertificateStopsBeforeTheLogin) {
       << dialogs.messages()[0].text.toStdString();
   QTest::qWait(200);
   EXPECT_EQ(servers().logs().count("Login: user=<alice>"), logins);
+}
+
+TEST_F(MailFlow, ACallDisablesTheMailControlsUntilItEndsAndEscCancelsIt) {
+  QSignalSpy ended(tab.get(), &mail::TabEMail::callEnded);
+  receive.click();
+  ASSERT_TRUE(tab->busy());
+  EXPECT_FALSE(tab->StringGrid4->isEnabled());
+  EXPECT_FALSE(tab->Memo4->isEnabled());
+  EXPECT_FALSE(receive.isEnabled());
+  EXPECT_FALSE(send.isEnabled());
+  EXPECT_FALSE(tab->AniIndicator1->isHidden());
+  ASSERT_TRUE(QApplication::overrideCursor());
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  QTest::keyClick(tab->Edit17, Qt::Key_Escape);
+  ASSERT_EQ(ended.count(), 1);
+  EXPECT_FALSE(ended.first().first().toBool());
+  EXPECT_FALSE(tab->busy());
+  EXPECT_TRUE(tab->StringGrid4->isEnabled());
+  EXPECT_TRUE(receive.isEnabled());
+  EXPECT_TRUE(tab->AniIndicator1->isHidden());
+  EXPECT_FALSE(QApplication::overrideCursor());
+  // The next call works as before.
+  EXPECT_TRUE(receiveAll());
+}
+
+TEST_F(MailFlow, AnAccountWithoutAStoredPasswordAsksForItAndKeepsItForTheRun) {
+  ASSERT_TRUE(secrets::SealedFileStore(root.path()).remove(mail::passwordKey("Test", false)));
+  tab->LoadMailAccount();
+  EXPECT_EQ(tab->activeAccount().popPassword, "");
+  EXPECT_FALSE(receiveAll());  // cancelled: no call at all
+  EXPECT_EQ(passwordAsked, 1);
+  tab->askPassword = [this](const QString& prompt) {
+    ++passwordAsked;
+    EXPECT_TRUE(prompt.contains(servers().user()));
+    return servers().password();
+  };
+  EXPECT_TRUE(receiveAll());
+  EXPECT_TRUE(receiveAll());
+  EXPECT_EQ(passwordAsked, 2);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ class FakeFrame : public core::Frame {
   void report(const QString& message) override { reports << message; }
   bool askMessageWindow(const QString& question) override;
   bool saveCounters() override;
-  void showHelp() override { calls << "showHelp"; }
+  void showHelpWindow() override { calls << "showHelpWindow"; }
   QString storedToAddresses() override { return toAddresses; }
   void ChkSaveEdits() override { calls << "ChkSaveEdits"; }
   bool showPictureInEditor(const QString& path) override;
