@@ -325,19 +325,14 @@ void TEMailSet1::DeleteBtnClick() {
   showRow();
 }
 
-void TEMailSet1::NextBtnClick() {
-  if (!table_) return;
-  if (edited_) writeRow(true);
-  table_->view().cancel();
-  table_->view().next();
-  showRow();
-}
+void TEMailSet1::NextBtnClick() { moveTo(&dataset::View::next); }
+void TEMailSet1::PriorBtnClick() { moveTo(&dataset::View::prior); }
 
-void TEMailSet1::PriorBtnClick() {
+void TEMailSet1::moveTo(void (dataset::View::*step)()) {
   if (!table_) return;
-  if (edited_) writeRow(true);
+  if (edited_) writeRow(true);  // a changed row is kept, as when its fields are left
   table_->view().cancel();
-  table_->view().prior();
+  (table_->view().*step)();
   showRow();
 }
 

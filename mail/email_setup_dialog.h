@@ -74,6 +74,7 @@ class TEMailSet1 : public QDialog {
   void buildPop(QWidget* page);
   void buildSmtp(QWidget* page);
   void showRow();
+  void moveTo(void (dataset::View::*step)());
   bool writeRow(bool quiet);
   void closeTable();
   void markEdited();

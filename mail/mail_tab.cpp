@@ -1,5 +1,6 @@
 #include "mail/mail_tab.h"
 
+#include "mail/certificate_probe.h"
 #include "mail/email_setup_dialog.h"
 #include "mail/message_viewer.h"
 #include "mail/trusted_certificates.h"
@@ -336,6 +337,23 @@ void TabEMail::closePop() {
   old->quit();
 }
 
+void TabEMail::offerTrust(MailProtocol protocol, const QString& host, quint16 port, const MailError& error,
+                          const std::function<void()>& retry) {
+  probeCertificate(this, protocol, host, port, [this, error, retry](const QList<QSslCertificate>& chain) {
+    QWidget* parent = frame_.dialogParent();
+    if (chain.isEmpty() || active_.name.isEmpty()) return ui::warn(parent, error.message);
+    // The top of the chain the server sent: its own certificate when it is
+    // self-signed, else the authority that signed it.
+    const QSslCertificate& c = chain.last();
+    const QString question = QStringLiteral("%1\n\n%2\n\nDo You want to trust this certificate for the EMail Account %3?")
+                                 .arg(error.message, describeCertificate(c), active_.name);
+    if (!ui::askYesNo(parent, question)) return;
+    QString failure;
+    if (!trustCertificate(state().ROOTPATH, active_.name, c, &failure)) return ui::warn(parent, failure);
+    retry();
+  });
+}
+
 // ---------------------------------------------------------------- receiving
 
 void TabEMail::MRecvBtnClick() {
@@ -420,6 +438,11 @@ void TabEMail::onHeaders(int number, const QByteArray& headers) {
 void TabEMail::onPopFailed(const MailError& error) {
   if (pop_) pop_->deleteLater();
   pop_ = nullptr;
+  if (error.kind == MailError::Kind::Certificate && operation_ == Operation::Receive) {
+    endCall(false);
+    offerTrust(MailProtocol::Pop3, active_.popHost, active_.popPort, error, [this] { ReceiveMail(); });
+    return;
+  }
   if (operation_ == Operation::Fetch) clearReader();
   if (operation_ == Operation::Receive || operation_ == Operation::Fetch) endCall(false, error.message);
 }
@@ -659,7 +682,11 @@ void TabEMail::SendMail() {
   if (!smtp_) {
     smtp_ = new SmtpClient(this);
     connect(smtp_, &SmtpClient::sent, this, &TabEMail::afterSent);
-    connect(smtp_, &SmtpClient::failed, this, [this](const MailError& e) { endCall(false, e.message); });
+    connect(smtp_, &SmtpClient::failed, this, [this](const MailError& e) {
+      if (e.kind != MailError::Kind::Certificate) return endCall(false, e.message);
+      endCall(false);
+      offerTrust(MailProtocol::Smtp, active_.smtpHost, active_.smtpPort, e, [this] { SendMail(); });
+    });
   }
   mailproto::SmtpSettings s;
   s.server = serverSettings(active_.smtpHost, active_.smtpPort);

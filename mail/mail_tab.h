@@ -42,6 +42,7 @@ class SecretStore;
 namespace lv::mail {
 
 class TEMailSet1;
+enum class MailProtocol;
 
 class TabEMail : public core::Tab {
   Q_OBJECT
@@ -144,6 +145,10 @@ class TabEMail : public core::Tab {
   void onHeaders(int number, const QByteArray& headers);
   void onMessage(int number, const QByteArray& raw);
   void onPopFailed(const mailproto::MailError& error);
+  // After a certificate failed verification: shows who it names and its
+  // fingerprint, and on "Yes" trusts it for the account and calls `retry`.
+  void offerTrust(MailProtocol protocol, const QString& host, quint16 port, const mailproto::MailError& error,
+                  const std::function<void()>& retry);
   void clearReader();
   void showEntries();
   void setMode(const QString& mode, const QString& button, const QString& label);

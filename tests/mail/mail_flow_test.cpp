@@ -375,18 +375,32 @@ TEST_F(MailFlow, AnHtmlMailLoadsNothingWhenViewed) {
   view->window()->close();
 }
 
-TEST_F(MailFlow, AnUntrustedCertificateStopsBeforeTheLogin) {
+TEST_F(MailFlow, AnUntrustedCertificateStopsBeforeTheLoginUntilTheUserTrustsIt) {
   addAccount("Untrusted", servers().smtpPort, "Simple Login", false);
   emit selector.textActivated("Untrusted");
   ASSERT_EQ(tab->activeAccount().name, "Untrusted");
-  const int logins = servers().logs().count("Login: user=<alice>");
-  dialogs.answer(ui::Button::Ok);
+  const int logins = servers().loginCount();
+  dialogs.answer(ui::Button::No);
   EXPECT_FALSE(receiveAll());
-  ASSERT_EQ(dialogs.messages().size(), 1u);
-  EXPECT_TRUE(dialogs.messages()[0].text.contains("certificate", Qt::CaseInsensitive))
-      << dialogs.messages()[0].text.toStdString();
+  ASSERT_TRUE(test::waitUntil([&] { return dialogs.messages().size() == 1; }, kCallMs));
+  const QString question = dialogs.messages()[0].text;
+  EXPECT_TRUE(question.contains("certificate", Qt::CaseInsensitive)) << question.toStdString();
+  EXPECT_TRUE(question.contains(QString::fromLatin1(servers().certificate.digest(QCryptographicHash::Sha256).toHex(':').toUpper())))
+      << question.toStdString();
   QTest::qWait(200);
-  EXPECT_EQ(servers().logs().count("Login: user=<alice>"), logins);
+  EXPECT_EQ(servers().loginCount(), logins);
+  EXPECT_TRUE(mail::trustedCertificates(root.path(), "Untrusted").isEmpty());
+
+  // "Yes" keeps it for this account and receives.
+  dialogs.answer(ui::Button::Yes);
+  QSignalSpy ended(tab.get(), &mail::TabEMail::callEnded);
+  receive.click();
+  ASSERT_TRUE(test::waitUntil([&] { return ended.count() == 2; }, kCallMs)) << servers().logs().toStdString();
+  EXPECT_TRUE(ended[1].first().toBool());
+  EXPECT_EQ(mail::trustedCertificates(root.path(), "Untrusted"), QList<QSslCertificate>{servers().certificate});
+  EXPECT_GT(servers().loginCount(), logins);
+  // Another account does not trust it.
+  EXPECT_TRUE(mail::trustedCertificates(root.path(), "Other").isEmpty());
 }
 
 TEST_F(MailFlow, ACallDisablesTheMailControlsUntilItEndsAndEscCancelsIt) {

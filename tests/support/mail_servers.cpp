@@ -390,6 +390,11 @@ bool MailServers::deliver(const QByteArray& message) const {
   return ::chown(QFile::encodeName(path).constData(), kMailUid, kMailUid) == 0;
 }
 
+int MailServers::loginCount() const {
+  QFile f(folder_ + QStringLiteral("/dovecot.log"));
+  return f.open(QIODevice::ReadOnly) ? int(f.readAll().count("Login: user=<")) : 0;
+}
+
 QString MailServers::logs() const {
   QString out;
   for (const char* name : {"dovecot.log", "postfix.log"}) {

@@ -51,6 +51,8 @@ class MailServers {
   // mailbox, as delivery would; false when it cannot be written.
   bool deliver(const QByteArray& message) const;
   QString logs() const;  // both servers' logs, for failure messages
+  // How many sign-ins dovecot has logged since it started.
+  int loginCount() const;
 
  private:
   QString folder_;
