@@ -266,6 +266,7 @@ TEST_F(SetupDialog, NextAndPriorShowEachRowsOwnValuesAndDeleteAsksFirst) {
   mail::TEMailSet1* d = open();
   fillAccount(d, "Beta", "beta-pw");
   d->CHKSECURE->click();
+  type(d->SMTPPort, "40465");  // above the 16-bit field's signed range
   d->SaveBtn->click();
   d->AddBtn->click();
   fillAccount(d, "Alpha", "alpha-pw");
@@ -280,6 +281,8 @@ TEST_F(SetupDialog, NextAndPriorShowEachRowsOwnValuesAndDeleteAsksFirst) {
   EXPECT_EQ(d->POPAccount->text(), "beta@example.org");
   EXPECT_EQ(d->POPPassword->text(), "beta-pw");
   EXPECT_TRUE(d->CHKSECURE->isChecked());
+  EXPECT_EQ(d->POPPort->text(), "995");
+  EXPECT_EQ(d->SMTPPort->text(), "40465");
   d->PriorBtn->click();
   EXPECT_EQ(d->POPPassword->text(), "alpha-pw");
 
