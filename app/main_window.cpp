@@ -291,6 +291,8 @@ void TLumivault1::OpenSlideShowTables(const QString& picturePath, const QString&
 
 void TLumivault1::OpenMailAccounts() {
   openTable(*ClientDataSet4, state_.rootFile(mail::kAccountFile), false);
+  TabEMail->attachToolBar({MSetUpBtn, MRecvBtn, MSendBtn, MReplyBtn, MFrwdBtn, MDeleteBtn, CMBEMACCNT});
+  TabEMail->OpenMailAccounts();
 }
 
 void TLumivault1::SetWindowDefaults() {
@@ -637,7 +639,7 @@ void TLumivault1::copyImageToEditor(const QImage& picture, const QString& path) 
 }
 
 void TLumivault1::attachToMail(const QStringList& paths) {
-  TabEMail->ListBox6->addItems(paths);
+  TabEMail->attach(paths);
   setActiveTab(MainTab::CloudEMail);
 }
 

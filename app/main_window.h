@@ -138,6 +138,8 @@ class TLumivault1 : public QMainWindow, public core::Frame {
   void report(const QString& message) override;
   bool askMessageWindow(const QString& question) override;
   bool saveCounters() override;
+  void showHelpWindow() override { THelpBtnClick(); }
+  QString storedToAddresses() override;
   void ChkSaveEdits() override;
   bool showPictureInEditor(const QString& path) override;
   void showImageInEditor(const QImage& picture, const QString& path) override;

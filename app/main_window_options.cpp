@@ -109,6 +109,14 @@ void TLumivault1::FillToAddresses(const QStringList& storedToAddresses) {
   TabEMail->setAddresses(QString(), to);
 }
 
+QString TLumivault1::storedToAddresses() {
+  if (!state_.USETOEMAIL_FLG) return {};
+  OptionsDialogValues v;
+  if (TSetOptn1_) v = TSetOptn1_->values();
+  else readOptionsForDialog(state_, v);
+  return joinToAddresses(v.toAddressList());
+}
+
 void TLumivault1::SetOptions() {
   const AppState& s = state_;
   const int index = styleIndex(s.STYLE_NAME);

@@ -65,6 +65,11 @@ class Frame {
   // Stores the window values and counters in the options (the organizer's
   // counters); false with a message shown when that fails.
   virtual bool saveCounters() = 0;
+  // Shows the help window (for the active tab).
+  virtual void showHelpWindow() = 0;
+  // The options' stored "To" addresses, each followed by ";", when the
+  // options say to fill them in; empty otherwise.
+  virtual QString storedToAddresses() = 0;
 
   // ---- moves between tabs
   // Offers to save an edited picture (before another replaces it).

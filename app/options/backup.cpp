@@ -104,8 +104,9 @@ BackupResult backupAll(QWidget* parent, const QString& folder, const std::vector
   if (!r.failures.isEmpty()) report << listed(QStringLiteral("These files could not be copied:"), r.failures);
   if (r.accountsCopied)
     report << QStringLiteral(
-                  "The copy of %1 holds the passwords of your mail accounts. Keep the backup "
-                  "folder where only you can read it.")
+                  "The copy of %1 holds the settings of your mail accounts but not their "
+                  "passwords, which stay in this computer's secret store: restored elsewhere, "
+                  "each account asks for its password again.")
                   .arg(mail::kAccountFile);
   if (!report.isEmpty())
     ui::dialogs().message(parent, r.failures.isEmpty() ? ui::Severity::Information : ui::Severity::Warning,

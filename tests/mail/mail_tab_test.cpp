@@ -26,9 +26,9 @@ TEST_F(MailTabAlone, DropBoxHasNoAlbumDownloadAndStoredAddressesFillTheEdits) {
 
   tab.setAddresses("me@example.org", "you@example.org;");
   tab.setAddresses(QString(), QString());  // nothing stored: the edits keep their text
-  EXPECT_EQ(tab.MailFromEdit->text(), "me@example.org");
-  EXPECT_EQ(tab.MailToEdit->text(), "you@example.org;");
-  EXPECT_EQ(tab.MailToEdit->objectName(), "Edit8");
+  EXPECT_EQ(tab.Edit15->text(), "me@example.org");
+  EXPECT_EQ(tab.Edit18->text(), "you@example.org;");
+  EXPECT_EQ(tab.Edit18->objectName(), "Edit18");
   tab.setAlbumNames({"Trip", "Zoo"});
   EXPECT_EQ(tab.CMBALBUMS2->count(), 2);
 }

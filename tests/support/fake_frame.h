@@ -43,6 +43,8 @@ class FakeFrame : public core::Frame {
   void report(const QString& message) override { reports << message; }
   bool askMessageWindow(const QString& question) override;
   bool saveCounters() override;
+  void showHelpWindow() override { calls << "showHelpWindow"; }
+  QString storedToAddresses() override { return toAddresses; }
   void ChkSaveEdits() override { calls << "ChkSaveEdits"; }
   bool showPictureInEditor(const QString& path) override;
   void showImageInEditor(const QImage& picture, const QString& path) override;
@@ -67,6 +69,7 @@ class FakeFrame : public core::Frame {
   QStringList calls;                // the cross-tab moves, in order
   QImage editorImage;               // the last picture put into the editor
   QStringList mailAttachments;      // what attachToMail added
+  QString toAddresses;              // the stored "To" addresses handed to "New"
   int countersSaved = 0;
   core::CatalogChoice choice{"03 - Good", "Family"};
   std::function<void()> onLoadOrganizerTrees;  // e.g. hands the trees to the tab

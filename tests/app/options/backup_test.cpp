@@ -118,11 +118,11 @@ TEST_F(BackupTest, BackupCopiesEveryTableUnderItsWorkingName) {
                                                QFile::WriteOther),
               0);
   }
-  // The user is told, once, that the copy holds the mail passwords.
+  // The user is told, once, that the copy holds the mail accounts but not their passwords.
   ASSERT_EQ(dialogs.messages().size(), 1u);
   EXPECT_TRUE(dialogs.messages()[0].text.startsWith("7 Files Copied."));
   EXPECT_TRUE(dialogs.messages()[0].text.contains("EMailCfg.cds"));
-  EXPECT_TRUE(dialogs.messages()[0].text.contains("passwords"));
+  EXPECT_TRUE(dialogs.messages()[0].text.contains("not their passwords"));
 }
 
 TEST_F(BackupTest, AnsweringNoToEveryReplaceQuestionWritesNothing) {

@@ -350,20 +350,20 @@ TEST_F(OptionsDialogTest, TheMailToFieldIsFilledFromScratchEveryTime) {
       d.CHKTOEMAIL->setChecked(true);
       d.OKBtn->click();
     });
-    EXPECT_EQ(w->mailTab()->MailToEdit->text(), "a@example.org;b@example.org;") << "round " << round;
+    EXPECT_EQ(w->mailTab()->Edit18->text(), "a@example.org;b@example.org;") << "round " << round;
   }
   w->FillToAddresses({"x@example.org", "", "y@example.org"});
   w->FillToAddresses({"x@example.org", "", "y@example.org"});
-  EXPECT_EQ(w->mailTab()->MailToEdit->text(), "x@example.org;y@example.org;");
+  EXPECT_EQ(w->mailTab()->Edit18->text(), "x@example.org;y@example.org;");
 
   // The next start fills the field from the stored addresses, once.
   w->close();
   w.reset();
   auto again = start();
-  EXPECT_EQ(again->mailTab()->MailFromEdit->text(), "me@example.org");
-  EXPECT_EQ(again->mailTab()->MailToEdit->text(), "a@example.org;b@example.org;");
+  EXPECT_EQ(again->mailTab()->Edit15->text(), "me@example.org");
+  EXPECT_EQ(again->mailTab()->Edit18->text(), "a@example.org;b@example.org;");
   withOptions(*again, [](TSetOptn1& d) { d.reject(); });
-  EXPECT_EQ(again->mailTab()->MailToEdit->text(), "a@example.org;b@example.org;");
+  EXPECT_EQ(again->mailTab()->Edit18->text(), "a@example.org;b@example.org;");
 }
 
 TEST_F(OptionsDialogTest, BackupThenRestoreBringsTheCatalogBackIntoTheMainWindow) {

@@ -3,7 +3,7 @@
 // client, over every secured route.
 
 #include "platform/mail/mime.h"
-#include "tests/platform/mail/mail_servers.h"
+#include "tests/support/mail_servers.h"
 #include "tests/platform/mail/session.h"
 
 #include <QBuffer>

@@ -1,5 +1,6 @@
-#include "tests/platform/mail/mail_servers.h"
+#include "tests/support/mail_servers.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -373,6 +374,25 @@ QStringList MailServers::mailFiles() const {
 
 void MailServers::clearMailbox() const {
   for (const QString& f : mailFiles()) QFile::remove(f);
+}
+
+bool MailServers::deliver(const QByteArray& message) const {
+  static int serial = 0;
+  const QString maildir = folder_ + QStringLiteral("/home/alice/Maildir");
+  for (const char* sub : {"", "/new", "/cur", "/tmp"}) {
+    const QString d = maildir + QLatin1String(sub);
+    if (!QDir().mkpath(d) || ::chown(QFile::encodeName(d).constData(), kMailUid, kMailUid) != 0) return false;
+  }
+  const QString path = maildir + QStringLiteral("/new/%1.%2.test").arg(QDateTime::currentMSecsSinceEpoch()).arg(++serial);
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(message) != message.size()) return false;
+  f.close();
+  return ::chown(QFile::encodeName(path).constData(), kMailUid, kMailUid) == 0;
+}
+
+int MailServers::loginCount() const {
+  QFile f(folder_ + QStringLiteral("/dovecot.log"));
+  return f.open(QIODevice::ReadOnly) ? int(f.readAll().count("Login: user=<")) : 0;
 }
 
 QString MailServers::logs() const {

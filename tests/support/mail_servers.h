@@ -47,7 +47,12 @@ class MailServers {
   // Files delivered into the mailbox (new and cur).
   QStringList mailFiles() const;
   void clearMailbox() const;
+  // Puts a message (raw bytes, as a sender wrote it) straight into the
+  // mailbox, as delivery would; false when it cannot be written.
+  bool deliver(const QByteArray& message) const;
   QString logs() const;  // both servers' logs, for failure messages
+  // How many sign-ins dovecot has logged since it started.
+  int loginCount() const;
 
  private:
   QString folder_;
