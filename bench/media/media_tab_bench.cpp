@@ -73,6 +73,9 @@ class BenchFrame : public lv::core::Frame {
   void FillSlideShowLists() override {}
   void AddThumbNailBitmap(const QImage&, const QString&) override {}
   lv::core::CatalogChoice catalogChoice() override { return {}; }
+  void showHelpWindow() override {}
+  QString storedToAddresses() override { return {}; }
+  void slideShowReceived(const QString&) override {}
 
  private:
   lv::core::AppState state_;
