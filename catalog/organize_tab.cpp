@@ -552,6 +552,7 @@ void TabOrganize::TreeView1DblClick() {
   if (!v.locate("ID", {item.data(kRoleId)})) return;
   const QString path = v.text("Path");
   if (medium != 0) {
+    s.CURRENT_PATH = path;
     if (QFileInfo(path).isFile()) frame_.PlayFile(path);
     return;
   }
