@@ -99,8 +99,10 @@ void ViewPrivate::rebuild() {
     // Rows another view (or the opening) sorted the same way since the last
     // change are taken as they are: a filter keeps their order.
     SortedRows& cache = tp->sortedCache;
-    if (!order.empty() && (cache.order != order || cache.generation != tp->generation ||
-                           cache.version != tp->version)) {
+    const auto cacheFits = [&] {
+      return cache.order == order && cache.generation == tp->generation && cache.version == tp->version;
+    };
+    if (!order.empty() && !cacheFits()) {
       // Another unfiltered view of this order that is up to date (perhaps
       // after merging what it was told) saves the sort.
       for (ViewPrivate* v : tp->views) {
@@ -110,8 +112,7 @@ void ViewPrivate::rebuild() {
         break;
       }
     }
-    const bool cached = !order.empty() && cache.order == order && cache.generation == tp->generation &&
-                        cache.version == tp->version;
+    const bool cached = !order.empty() && cacheFits();
     const std::vector<Row*>& from = cached ? cache.rows : tp->rows;
     if (conditions.empty()) {
       list.assign(from.begin(), from.end());
